@@ -1,0 +1,84 @@
+// The window's own unit: a "WTWindow" window with its caption, icons, background and the
+// keyboard navigation between its controls.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "frame/GdiObject.h"
+#include "frame/Unit.h"
+
+inline constexpr wchar_t windowClassName[] = L"WTWindow";
+
+class WindowUnit final : public Unit {
+ public:
+  using Unit::Unit;
+  ~WindowUnit() override;
+
+  bool create(HWND owner, int childId) override;
+  bool canTakeFocus() const override { return false; }
+  bool preTranslate(MSG& message) override;
+  bool callMethod(int32_t number, std::span<const int32_t> arguments, int32_t& result) override;
+
+  const WindowAttributes& attributes() const;
+  // The focus order: focusable, visible, enabled tab-stop units by ascending tab-order key,
+  // equal keys by descending template position.
+  std::vector<Unit*> focusOrder() const;
+  void moveFocus(bool forward);
+  // Asks for the window to be destroyed: at once, or through the posted private message.
+  void requestDestroy(bool atOnce);
+  // A close request held while a launcher routine ran is made again, unless the window is
+  // being destroyed anyway.
+  void releaseHeldClose();
+
+  static LRESULT CALLBACK procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  // What a message handler gives back: the message's result, or nothing for the default
+  // processing (DefWindowProcW).
+  using Handled = std::optional<LRESULT>;
+  using Handler = Handled (WindowUnit::*)(WPARAM wParam, LPARAM lParam);
+  struct Route {
+    UINT message;
+    Handler handler;
+  };
+  static const Route routes[];
+
+  Handled onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  Handled onEraseBackground(WPARAM wParam, LPARAM lParam);
+  Handled onPaint(WPARAM wParam, LPARAM lParam);
+  Handled onControlCommand(WPARAM wParam, LPARAM lParam);
+  Handled onControlColourMessage(WPARAM wParam, LPARAM lParam);
+  Handled onClose(WPARAM wParam, LPARAM lParam);
+  Handled onDestroy(WPARAM wParam, LPARAM lParam);
+  Handled onMove(WPARAM wParam, LPARAM lParam);
+  Handled onSize(WPARAM wParam, LPARAM lParam);
+  Handled onActivate(WPARAM wParam, LPARAM lParam);
+  Handled onShowWindow(WPARAM wParam, LPARAM lParam);
+  Handled onSetFocus(WPARAM wParam, LPARAM lParam);
+  Handled onKillFocus(WPARAM wParam, LPARAM lParam);
+  Handled onDestroyRequest(WPARAM wParam, LPARAM lParam);
+  Handled onWindowShown(WPARAM wParam, LPARAM lParam);
+  Handled onSetFont(WPARAM wParam, LPARAM lParam);
+  Handled onGetFont(WPARAM wParam, LPARAM lParam);
+
+  Unit* unitOfControl(HWND control) const;
+  Unit* unitHoldingFocus() const;
+  void setIcons();
+  void focusFirstOrRemembered();
+  bool pressEnter();
+
+  GdiObject background_;
+  HFONT font_ = nullptr;  // set by WM_SETFONT; the units keep their own
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  bool ownIcons_ = false;
+  bool closing_ = false;
+  bool closeHeld_ = false;
+  bool firstActivated_ = false;
+  HWND lastFocus_ = nullptr;
+};
+
+// Called once no launcher routine is running any more: every window that held back a close
+// request gets it again.
+void releaseHeldCloseRequests();
