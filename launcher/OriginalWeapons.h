@@ -1,21 +1,31 @@
 // The record of each mission's original weapon line, kept in the game folder as the GBK text
-// file "原版副武器.txt", so that the entry "各关原版" can write the game's own weapons back.
+// file "原版副武器.txt", so that the entry "各关原版" can write the game's own weapons back,
+// and of the lines the launcher itself wrote, so that it tells its own lines from any other.
 //
-// The file: comment lines (beginning with "#") and blank lines, then one line per mission:
-// the mission file's name ("sn01_.pst"), a tab, the mark of the mission's version (below)
-// and a tab, and the weapon line exactly as it was, its bytes kept except four that cannot
-// stand in a line or would be ambiguous, written as "\\" (a backslash), "\r" (CR), "\n" (LF)
-// and "\0" (a zero byte). The mark is "#", the 64-bit FNV-1a hash of every byte of the
-// mission file but the weapon line's own in 16 lower-case hexadecimal digits, "-" and the
-// number of those bytes in decimal: what the launcher never changes, so that a file with
-// other bytes is another version of the mission. Older records have lines without the mark
-// (the weapon line right after the first tab); they are read as before and never get one.
-// Lines end with CR LF when written; CR LF, CR and LF all end a line when read, since a CR
-// or LF inside a recorded line is always escaped.
-// A line, once written, is never changed: new lines are appended after the others. A later
-// marked line for a mission supersedes the one before it when that one is marked too, with
-// another mark (the mission was replaced by another version); any other second line for a
-// mission leaves its record in doubt.
+// The file: comment lines (beginning with "#") and blank lines, then one line per entry:
+//
+//   sn01_.pst<TAB>3<TAB>original<TAB>int PlayerWeapon2 = 3; // 副武器编号<TAB>~1c291ca3
+//   sn01_.pst<TAB>4<TAB>written<TAB>int PlayerWeapon2 = 28;<TAB>~5e1e0b2a
+//   end<TAB>4<TAB>~9b5f0e3d
+//
+// the mission file's name, the entry's number (1, 2, 3, … over the whole record), its kind,
+// the line, and the line's check: "~" and the CRC-32 of every byte before the last tab in
+// 8 lower-case hexadecimal digits. An "original" entry is a weapon line the launcher found
+// in the mission and did not write; a "written" one is a line the launcher wrote (recorded
+// before the mission is replaced). The last line, "end", gives the number of the last
+// entry, so that a lost line anywhere is told. Every line is written with CR LF; CR LF, CR
+// and LF all end a line when read, since a CR or LF inside a recorded line is always
+// escaped: five bytes are written as two characters, "\\" for a backslash, "\r" and "\n"
+// for a CR or LF, "\t" for a tab and "\0" for a zero byte.
+//
+// Older records have lines of two older forms, read as before in a record of those forms
+// alone: the name, a tab, and the line (escaped without "\t"), or the name, a tab, a mark
+// of the mission's version ("#", 16 hexadecimal digits, "-", a length) and a tab before the
+// line. Such a line is an original; a second one for a mission supersedes the first when
+// both carry marks and the marks differ, any other second one leaves the mission in doubt.
+// A mission recorded only that way has its line taken as the launcher's when it has the
+// launcher's exact form. The first write of such a record takes its lines over as entries;
+// beside entries, a line of an older form is a damaged one.
 #pragma once
 
 #include <array>
@@ -25,7 +35,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "LauncherTemplate.h"
@@ -47,28 +56,24 @@ static_assert(onlyTheOriginalsEntryHasItsItemValue());
 
 inline constexpr int32_t kMissionCount = 20;
 
-// What sets a version of a mission file apart: the bytes around its weapon line.
-struct MissionVersion {
-  uint64_t hash = 0;    // 64-bit FNV-1a of the bytes before the weapon line and after it
-  uint64_t length = 0;  // how many bytes those are
-  friend bool operator==(const MissionVersion&, const MissionVersion&) = default;
+// True when a line has the exact form of the lines the launcher writes:
+// "int PlayerWeapon2 = <decimal number>;" and nothing else.
+bool hasLauncherForm(std::string_view line);
+
+// Who put a mission's weapon line there, as far as the record tells.
+enum class LineOwner {
+  launcher,  // the launcher wrote it
+  other,     // the game, another program or a hand: the mission's original from now on
+  unknown,   // a line of the launcher's form while the record of the mission is in doubt
 };
 
-// The running hash of a mission's version over its bytes given in pieces.
-class VersionHash {
- public:
-  void add(std::string_view bytes);
-  MissionVersion version() const { return version_; }
+enum class EntryKind { original, written };
 
- private:
-  MissionVersion version_{0xcbf29ce484222325ull, 0};
-};
-
-// A mission's recorded original line, with the version it was taken from (none in the
-// lines of older records).
-struct RecordedOriginal {
+// A line to be added to the record for mission `mission`.
+struct RecordEntry {
+  int32_t mission = 0;
+  EntryKind kind = EntryKind::original;
   std::string line;
-  std::optional<MissionVersion> version;
 };
 
 // A line of the record that cannot be understood: its number (from 1, every CR LF, CR or
@@ -81,46 +86,68 @@ struct DamagedRecordLine {
 // What a record's content says about each mission (numbered 1 to 20).
 class OriginalWeapons {
  public:
-  // The recorded original of mission n, its last sound line; null when it has none or it
-  // is damaged.
-  const RecordedOriginal* original(int32_t n) const;
-  // True when the record cannot be trusted for mission n: one of its lines does not parse
-  // or is there twice, or the record holds a line that names no mission (then every
-  // mission).
-  bool damaged(int32_t n) const;
-  // True when mission n has a line in the record, sound or not.
-  bool listed(int32_t n) const { return damaged(n) || original(n) != nullptr; }
-  // The lines that cannot be understood, in order. A record with any is damaged: no line
-  // may be added to it, as one of them may be the lost line of a mission.
+  // The recorded original of mission n; null when it has none.
+  const std::string* original(int32_t n) const;
+  // Who wrote `line`, mission n's weapon line as it is now.
+  LineOwner owner(int32_t n, std::string_view line) const;
+  // True when mission n's original is known from a line of an older record alone, which
+  // the next write of the record takes over as an entry.
+  bool olderOnly(int32_t n) const { return mission(n).original && mission(n).originalNumber == 0; }
+  // The lines that cannot be understood, in order.
   const std::vector<DamagedRecordLine>& damagedLines() const { return damagedLines_; }
-  bool extendable() const { return damagedLines_.empty() && !allDamaged_; }
+  // Entries are missing: a number skipped, or the last entries gone with the "end" line.
+  bool linesMissing() const { return linesMissing_; }
+  // No mission in doubt: whatever is damaged or missing came before the original of each
+  // mission it may concern, and the record may be written anew whole.
+  bool sound() const;
 
-  // Marks every mission damaged (a record that cannot be read).
-  void damageAll() { allDamaged_ = true; }
+  // Marks every mission in doubt (a record that cannot be read).
+  void doubtAll() { allInDoubt_ = true; }
 
   friend OriginalWeapons readOriginalWeapons(std::string_view content);
+  friend std::string recordWith(std::string_view content, const OriginalWeapons& record,
+                                const std::vector<RecordEntry>& added);
 
  private:
-  std::array<std::optional<RecordedOriginal>, kMissionCount> lines_;
-  std::array<bool, kMissionCount> damaged_{};
+  struct Mission {
+    std::optional<std::string> original;
+    uint32_t originalNumber = 0;  // of its "original" entry; 0 for an older record's line
+    size_t originalPlace = 0;     // where that line stands in the record (its line number)
+    std::optional<std::string> olderLine;  // an older record's line, kept as it stands
+    bool olderMarked = false;              // that line carries a version mark
+    std::string olderMark;
+    bool hasEntries = false;            // any entry of the present form
+    std::vector<std::string> written;  // the last two lines the launcher wrote, in order
+    bool doubt = false;                // an older record's lines contradict each other
+  };
+  bool inDoubt(int32_t n) const;
+  const Mission& mission(int32_t n) const { return missions_[static_cast<size_t>(n - 1)]; }
+
+  std::array<Mission, kMissionCount> missions_{};
   std::vector<DamagedRecordLine> damagedLines_;
-  bool allDamaged_ = false;
+  std::vector<uint32_t> missingNumbers_;  // entry numbers not found
+  bool linesMissing_ = false;
+  bool endMissing_ = false;  // entries may have been lost after the last one found
+  uint32_t lastNumber_ = 0;  // the highest entry number found
+  bool allInDoubt_ = false;
 };
 
 // Reads a record's content. Lines may end with CR LF, CR or LF.
 OriginalWeapons readOriginalWeapons(std::string_view content);
 
-// The record's line for mission n with its original weapon line and the version it was
-// taken from, CR LF included.
-std::string originalWeaponRecordLine(int32_t n, const RecordedOriginal& original);
-
-// The content of the record with lines for further missions (or further versions of
-// missions) appended: the content before stays byte for byte (its last line is ended when
-// it is not); an empty content first gets the comment that says what the file is.
-std::string withOriginalWeapons(std::string_view content,
-                                const std::vector<std::pair<int32_t, RecordedOriginal>>& added);
+// The content of the record with the entries added, each mission's in the order given. A
+// sound record is written anew whole: the comment, each mission's original and the last two
+// lines the launcher wrote to it, and the "end" line; a damaged or lost line then concerns
+// no mission any more. Any other is kept byte for byte (its
+// last line ended when it is not), with the entries and a new "end" line after it, so that
+// nothing it holds is lost.
+std::string recordWith(std::string_view content, const OriginalWeapons& record,
+                       const std::vector<RecordEntry>& added);
 
 // The original line in the form the record keeps it, and back (no value for a form that no
 // line gives: a lone backslash, another letter after one, a CR or LF).
 std::string escapeOriginalLine(std::string_view line);
 std::optional<std::string> unescapeOriginalLine(std::string_view escaped);
+
+// The CRC-32 (the polynomial of zip and PNG) of the bytes: the check of a record line.
+uint32_t recordLineCheck(std::string_view bytes);
