@@ -1,12 +1,18 @@
 // The real launcher window under Wine, read from outside: title, frame, position, every
-// control, the lists and what they load from "wdpz.ini", the focus order, and the fatal
-// box of a damaged window template.
+// control, the lists and what they load from "wdpz.ini", the focus order, the system menu
+// (its items' states read inside the launcher's process), and the fatal box of a damaged
+// window template.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/support/GameFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -77,8 +83,9 @@ TEST_F(ProgramWindowTest, TitleFrameSizeAndPosition) {
   EXPECT_FALSE(exStyle & (WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_CLIENTEDGE));
   EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr) << "shown in the taskbar: no owner";
 
-  // A close box, and a class that keeps Close in the system menu (SystemMenuCloses uses the
-  // menu); no sizing frame, no minimise or maximise box (above).
+  // A close box, and a class that keeps Close in the system menu (SystemMenuOffersMoveAndClose
+  // reads the menu, SystemMenuCloses uses it); no sizing frame, no minimise or maximise box
+  // (above).
   POINT closeBox{};
   EXPECT_TRUE(closeBoxPoint(window, &closeBox));
   EXPECT_FALSE(GetClassLongW(window, GCL_STYLE) & CS_NOCLOSE);
@@ -274,6 +281,124 @@ TEST_F(ProgramWindowTest, FocusOrderForwardAndBackward) {
     typeKey(VK_TAB, {VK_SHIFT});
     EXPECT_EQ(focusReaching(thread, want), want) << "after Shift+Tab";
   }
+  EXPECT_TRUE(run_.program.running());
+}
+
+// The state of each of `commands` (SC_MOVE, ...) in the system menu of the launcher window
+// of the process `processId`, as GetMenuState gives it there: 0xFFFFFFFF for an item the
+// menu does not hold. Read inside that process, by system_menu_probe.dll (beside the test
+// program) loaded there and its menuItemState run as a thread of it per command: Wine 8
+// answers GetSystemMenu only for a window of the calling process (NULL for any other), where
+// Windows answers for a window of any process. Empty when the DLL could not be loaded there
+// or a thread did not end.
+std::vector<DWORD> systemMenuStates(DWORD processId, const std::vector<UINT>& commands) {
+  const std::wstring dll = widePath(testProgramFolder() + "\\system_menu_probe.dll");
+  const wchar_t* const kDllName = L"system_menu_probe.dll";
+  // The function's offset in the DLL, the same wherever the DLL is mapped.
+  HMODULE local = LoadLibraryW(dll.c_str());
+  if (local == nullptr) return {};
+  const UINT_PTR offset = reinterpret_cast<UINT_PTR>(GetProcAddress(local, "menuItemState")) -
+                          reinterpret_cast<UINT_PTR>(local);
+  FreeLibrary(local);
+  HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION |
+                                   PROCESS_VM_OPERATION | PROCESS_VM_WRITE | PROCESS_VM_READ,
+                               FALSE, processId);
+  if (process == nullptr) return {};
+  // A thread started there, waited for: its exit code, or nothing when it did not end.
+  auto runThread = [&](UINT_PTR start, void* parameter) -> std::optional<DWORD> {
+    HANDLE thread =
+        CreateRemoteThread(process, nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(start),
+                           parameter, 0, nullptr);
+    if (thread == nullptr) return std::nullopt;
+    DWORD code = 0;
+    bool ended = WaitForSingleObject(thread, kPatienceMs) == WAIT_OBJECT_0 &&
+                 GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    return ended ? std::optional<DWORD>(code) : std::nullopt;
+  };
+  // LoadLibraryW there, on the DLL's path written into that process. kernel32.dll is mapped
+  // at one address in every process, so LoadLibraryW is where it is here.
+  const size_t bytes = (dll.size() + 1) * sizeof(wchar_t);
+  void* remotePath =
+      VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+  std::optional<DWORD> loaded;
+  if (remotePath != nullptr &&
+      WriteProcessMemory(process, remotePath, dll.c_str(), bytes, nullptr)) {
+    loaded = runThread(reinterpret_cast<UINT_PTR>(
+                           GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")),
+                       remotePath);
+  }
+  // Where the DLL was mapped there (the thread's exit code holds only the lower half of it).
+  UINT_PTR remoteBase = 0;
+  HANDLE modules = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+  if (modules != INVALID_HANDLE_VALUE) {
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof(module);
+    for (BOOL more = Module32FirstW(modules, &module); more;
+         more = Module32NextW(modules, &module)) {
+      if (_wcsicmp(module.szModule, kDllName) == 0) {
+        remoteBase = reinterpret_cast<UINT_PTR>(module.modBaseAddr);
+      }
+    }
+    CloseHandle(modules);
+  }
+  std::vector<DWORD> states;
+  if (loaded.value_or(0) != 0 && remoteBase != 0) {
+    for (UINT command : commands) {
+      std::optional<DWORD> state =
+          runThread(remoteBase + offset, reinterpret_cast<void*>(static_cast<UINT_PTR>(command)));
+      if (!state) {
+        states.clear();
+        break;
+      }
+      states.push_back(*state);
+    }
+  }
+  if (remotePath != nullptr) VirtualFreeEx(process, remotePath, 0, MEM_RELEASE);
+  CloseHandle(process);
+  return states;
+}
+
+// The system menu of a fixed window with only a close box: Move and Close offered, the rest
+// absent or greyed. Read while the menu is open (Alt+Space, as a user opens it): the system
+// sets its items' states from the window's styles when it opens, and the states it shows are
+// those the user can choose from.
+TEST_F(ProgramWindowTest, SystemMenuOffersMoveAndClose) {
+  const struct {
+    UINT command;
+    const char* name;
+    bool offered;  // present and neither greyed nor disabled; else absent, greyed or disabled
+  } kItems[] = {
+      {SC_MOVE, "Move", true},          {SC_CLOSE, "Close", true},
+      {SC_SIZE, "Size", false},         {SC_MINIMIZE, "Minimize", false},
+      {SC_MAXIMIZE, "Maximize", false}, {SC_RESTORE, "Restore", false},
+  };
+  startLauncher();
+  HWND window = run_.window;
+  const DWORD process = run_.program.processId();
+  ASSERT_TRUE(waitUntil([&] { return GetForegroundWindow() == window; }, kPatienceMs));
+  ASSERT_TRUE(run_.program.waitIdle(kPatienceMs));
+  typeKey(VK_SPACE, {VK_MENU});
+  ASSERT_TRUE(waitUntil([&] { return !topWindows(process, L"#32768").empty(); }, kPatienceMs))
+      << "no system menu";
+  std::vector<UINT> commands;
+  for (const auto& item : kItems) commands.push_back(item.command);
+  const std::vector<DWORD> states = systemMenuStates(process, commands);
+  ASSERT_EQ(states.size(), std::size(kItems)) << "the menu was not read in the launcher";
+  const DWORD kAbsent = 0xFFFFFFFF;
+  for (size_t i = 0; i < states.size(); ++i) {
+    SCOPED_TRACE(kItems[i].name);
+    const bool present = states[i] != kAbsent;
+    const bool unavailable = present && (states[i] & (MF_GRAYED | MF_DISABLED)) != 0;
+    if (kItems[i].offered) {
+      EXPECT_TRUE(present && !unavailable) << std::hex << "state " << states[i];
+    } else {
+      EXPECT_TRUE(!present || unavailable) << std::hex << "state " << states[i];
+    }
+  }
+  // Escape leaves the menu; the window stays and nothing was chosen.
+  typeKey(VK_ESCAPE);
+  EXPECT_TRUE(waitUntil([&] { return topWindows(process, L"#32768").empty(); }, kPatienceMs));
   EXPECT_TRUE(run_.program.running());
 }
 
