@@ -172,6 +172,18 @@ std::string reversedRecord() {
   return reversed;
 }
 
+// The record after 忍刀 then 飞镖 with the weapon number in each of its lines `numbers` (the
+// comment is line 1) edited by hand: a 2 put before it.
+std::string afterDartEdited(const std::vector<int>& numbers) {
+  std::string record = originalsRecord(kAfterDart);
+  for (const int number : numbers) {
+    size_t at = 0;
+    for (int i = 1; i < number; ++i) at = record.find("\r\n", at) + 2;
+    record.insert(record.find(" = ", at) + 3, "2");
+  }
+  return record;
+}
+
 // The record after 忍刀 saved by an editor as UTF-8.
 std::string recordInUtf8() { return utf8(fromGbk(originalsRecord(kAfter58))); }
 
@@ -194,6 +206,8 @@ std::vector<Row> rows() {
       originalsRecord(kAfter58).substr(0, originalsRecord(kAfter58).find("\t" + kLine2) + 21);
   const std::string withBlanks =
       edited(recordLine(3), recordLine(3).substr(0, recordLine(3).size() - 2) + "  \r\n");
+  // Lines 3 and 4 name mission 1, lines 6 and 7 mission 2: each a line the launcher wrote.
+  const std::string fourEdited = afterDartEdited({3, 4, 6, 7});
   const std::vector<RecordLine> allAgain = {{1, false, kLine1}, {1, true, k1},
                                             {2, false, kLine2}, {2, true, k1},
                                             {3, false, kLine3}, {3, true, k1}};
@@ -309,6 +323,19 @@ std::vector<Row> rows() {
        {kMission1, kMission2, kMission3},
        edited("= 1; // x", "= 4; // x") + addedRecordLines({{1, true, k1}, {3, true, k1}}, 7) +
            addedRecordLines(allAgain, 9)},
+      {"four lines of the record edited by hand: the list names the first three",
+       {apply(kNinjaSwordSpeed), apply(kDart), writeRecord(fourEdited),
+        apply(kNinjaSwordSpeed, 1,
+              listed({{missionPath(1), kDamaged},
+                      {missionPath(2), kDamaged},
+                      {kRecordName, L"（第3行已损坏：sn01_.pst）"},
+                      {kRecordName, L"（第4行已损坏：sn01_.pst）"},
+                      {kRecordName, L"（第6行已损坏：sn02_.pst）"}},
+                     kDamagedBelow))},
+       // Missions 1 and 2, in doubt, keep 飞镖; mission 3 gets 忍刀, recorded after the record
+       // kept byte for byte.
+       {withNumber(1, 1), withNumber(2, 1), withNumber(3, 58)},
+       fourEdited + addedRecordLines({{3, true, k58}}, 10)},
       {"blanks added at the end of a line of the record",
        {apply(kNinjaSwordSpeed), writeRecord(withBlanks),
         apply(kOriginals, 1,
