@@ -3,7 +3,7 @@
 # `lane`), whose output is kept in a file per stage and shown whole when the stage ends.
 # Sourced by ./run.
 #
-#   stages_begin             starts the clock and an empty table
+#   stages_begin full|apart  starts the clock and an empty table in the run's stage directory
 #   stage NAME COMMAND...    runs COMMAND as the stage NAME; its status. COMMAND may write one
 #                            line into the file $STAGE_NOTE, which the table shows beside it
 #   lane COMMAND...          runs COMMAND (stages) in the background; `wait_lanes` waits
@@ -11,16 +11,42 @@
 #   await NAME               waits for that announcement; the step's status
 #   stages_end               the table on standard output, then "N passed, N failed" as the last line; non-zero
 #                            if a stage failed
+#   stages_drop              removes a run's stage directory of its own (stages_end does so
+#                            after the table); the full run's stays
 
-STAGE_DIR=$BUILD_ROOT/stages
+# The stage directory, which holds the table, the lanes' logs, the notes and the
+# announcements: the full run's is build/stages, made afresh by each full run and left for a
+# look afterwards; any other run (--quick, NAME...) has one of its own, build/stages-PID
+# (PID: the ./run process), removed at its end, so that it never touches the files of a full
+# run going on beside it.
+STAGE_DIR=
+STAGE_APART=0
 STAGE_BUFFERED=0
 LANE_PIDS=()
 
-stages_begin() {
+stages_begin() { # full | apart
+  if [ "$1" = full ]; then
+    STAGE_APART=0
+    STAGE_DIR=$BUILD_ROOT/stages
+  else
+    STAGE_APART=1
+    STAGE_DIR=$BUILD_ROOT/stages-$$
+    remove_ended_stage_dirs
+  fi
   rm -rf "$STAGE_DIR"
   mkdir -p "$STAGE_DIR"
   : >"$STAGE_DIR/table"
   RUN_BEGIN=$EPOCHREALTIME
+}
+
+# The stage directories of runs apart that ended before their end removed them (interrupted).
+remove_ended_stage_dirs() {
+  local dir pid
+  for dir in "$BUILD_ROOT"/stages-*; do
+    pid=${dir##*/stages-}
+    [[ -d $dir && $pid =~ ^[0-9]+$ ]] || continue
+    kill -0 "$pid" 2>/dev/null || rm -rf "$dir"
+  done
 }
 
 # Seconds since a time of EPOCHREALTIME, to a tenth.
@@ -98,6 +124,10 @@ stages_end() {
       awk -F'\t' '{ printf "%-34s %8s %8s  %-6s  %s\n", $4, $1, $2, $3, $5 }'
     printf '%-34s %8s %8s\n' "the whole run (wall clock)" 0.0 "$total"
   }
+  stages_drop
   printf '%s passed, %s failed\n' "$passed" "$failed"
   [ "$failed" -eq 0 ]
 }
+
+# A run apart leaves nothing behind; the full run's directory stays for a look afterwards.
+stages_drop() { [ "$STAGE_APART" = 0 ] || rm -rf "$STAGE_DIR"; }

@@ -264,11 +264,12 @@ print("\n".join(sorted(names)))')
 cmd_test() { # [--quick | [--x64|--x86|--native] [--english] NAME... [-R PATTERN]]
   # A failed stage is counted, and the others still run.
   set +e
-  stages_begin
+  # The full run's stages in build/stages; any other run's in a directory of its own.
+  if [ -z "${1:-}" ]; then stages_begin full; else stages_begin apart; fi
   case "${1:-}" in
   --quick) test_quick ;;
   "") test_full ;;
-  *) test_named "$@" || [ $? != 2 ] || return 2 ;;
+  *) test_named "$@" || [ $? != 2 ] || { stages_drop; return 2; } ;;
   esac
   stop_desktops
   stages_end
