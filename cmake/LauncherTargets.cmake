@@ -42,6 +42,11 @@ function(launcher_defaults target)
     # Optimised for size: the program's time goes to the system's file and window calls,
     # not to its own code, and a small program starts sooner.
     target_compile_options(${target} PRIVATE -Os)
+    # The program throws and catches nothing (app/LibraryFailures.cpp takes the runtime's
+    # throws), so its own code carries no unwinding paths or type information for them.
+    if(ARGC GREATER 1)
+      target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+    endif()
     # Reproducible: the same sources give the same bytes wherever and whenever they are
     # built. No folder of the build in the code (file names in macros and debug
     # information are written relative to the tree) and no link time in the header.

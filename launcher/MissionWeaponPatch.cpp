@@ -1,8 +1,10 @@
 #include "launcher/MissionWeaponPatch.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,22 +20,59 @@
 
 namespace {
 
-// Mission files are read a megabyte at a time, through one area for the whole apply.
-constexpr size_t kPieceSize = 1 << 20;
+// Mission files are read a quarter of a megabyte at a time, straight into the apply's held
+// area.
+constexpr size_t kPieceSize = 256 << 10;
 // What is held in memory of a mission before its weapon line is found. Past it the new file
-// is begun with those bytes, so that a line far into a large file costs no second read.
-constexpr size_t kHeldBytes = 8 << 20;
+// is begun with those bytes, so that a line far into a large file costs no second read. It
+// is small because memory the process has not touched yet costs more than reading and
+// writing the same bytes: a large area made the first missions of every apply slower than
+// a copy of them. A mission that then needs no change only loses its unfinished new file,
+// which is removed without ever being flushed.
+constexpr size_t kHeldBytes = 256 << 10;
 
 int32_t chosenItem(LauncherControls& controls, LauncherList list) {
   return controls.itemValue(list, controls.selection(list));
 }
 
+// The bytes of a mission read and not yet written, one area for the whole apply: made once
+// at its largest, so that it never grows by a copy of what it holds, and read into
+// directly. Memory is touched only as far as a mission fills it, and fresh memory costs
+// more than reading: the area is reused from file to file.
+class HeldArea {
+ public:
+  HeldArea() : bytes_(std::make_unique_for_overwrite<char[]>(kHeldBytes + kPieceSize)) {}
+
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  // Where the next piece is read to; `full` says when there is no room for one.
+  std::span<char> room() { return {bytes_.get() + size_, kPieceSize}; }
+  bool full() const { return size_ + kPieceSize > capacity_; }
+  void filled(size_t bytes) { size_ += bytes; }
+  void clear() { size_ = 0; }
+  // Keeps only the bytes from `from` on, moved to the area's start.
+  void keepFrom(size_t from) {
+    std::memmove(bytes_.get(), bytes_.get() + from, size_ - from);
+    size_ -= from;
+  }
+  // Twice the room, for a weapon line longer than the area: the one case it grows.
+  void widen() {
+    std::unique_ptr<char[]> wider = std::make_unique_for_overwrite<char[]>(2 * capacity_);
+    std::memcpy(wider.get(), bytes_.get(), size_);
+    bytes_ = std::move(wider);
+    capacity_ *= 2;
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t capacity_ = kHeldBytes + kPieceSize;
+  size_t size_ = 0;
+};
+
 // One mission file, read once: its weapon line is found, and the file may then be written
 // anew, with another line in that one's place, from the same pieces.
 class MissionPass {
  public:
-  // `held` is the apply's area for the bytes read before the line, reused from file to file.
-  MissionPass(FileReader& reader, std::string& held, Path name)
+  MissionPass(FileReader& reader, HeldArea& held, Path name)
       : reader_(reader), held_(held), name_(std::move(name)) {
     held_.clear();
   }
@@ -50,15 +89,15 @@ class MissionPass {
   const Path& name() const { return name_; }
 
   // Writes the file anew with `replacement` in place of its weapon line and the rest read to
-  // the end; the new content is in place once committed. Null, with the cause in `fault`,
-  // when it could not be written or the file could not be read to its end.
+  // the end, and flushes it to the disk; the new content is in place once committed. Null, with the
+  // cause in `fault`, when it could not be written or the file could not be read to its end.
   std::unique_ptr<FileReplacement> rewrite(std::string_view replacement, FileFault& fault);
 
  private:
-  bool beginOutput();
+  bool spill();
 
   FileReader& reader_;
-  std::string& held_;  // the bytes read and not yet written, from heldFrom_ on
+  HeldArea& held_;  // the bytes read and not yet written, from heldFrom_ on
   Path name_;
   WeaponLineSearch search_;
   WeaponLineSpan span_;
@@ -66,12 +105,15 @@ class MissionPass {
   std::unique_ptr<FileReplacement> out_;
 };
 
-bool MissionPass::beginOutput() {
+// Writes what is held to the new file, begun if need be, up to the bytes that may yet belong
+// to the weapon line: those stay held, so that the line is always replaced whole.
+bool MissionPass::spill() {
   if (!out_) out_ = std::make_unique<FileReplacement>(name_);
-  const bool written = out_->append(held_);
-  heldFrom_ += held_.size();
-  held_.clear();
-  return written;
+  const size_t written = static_cast<size_t>(search_.undecidedFrom() - heldFrom_);
+  const bool ok = out_->append(held_.view().substr(0, written));
+  heldFrom_ += written;
+  held_.keepFrom(written);
+  return ok;
 }
 
 MissionPass::Found MissionPass::find(FileFault& fault) {
@@ -81,22 +123,25 @@ MissionPass::Found MissionPass::find(FileFault& fault) {
     return Found::unreadable;
   }
   for (bool done = false; !done;) {
-    const std::optional<std::string_view> piece = reader_.next();
-    if (!piece) {
+    if (held_.full()) {
+      if (!spill()) {
+        fault = out_->fault();
+        return Found::unreadable;
+      }
+      if (held_.full()) held_.widen();
+    }
+    const std::span<char> room = held_.room();
+    const std::optional<size_t> got = reader_.read(room);
+    if (!got) {
       fault = FileFault::unreadable;
       return Found::unreadable;
     }
-    if (piece->empty()) {
+    if (*got == 0) {
       search_.finish();
       break;
     }
-    done = search_.take(*piece);
-    held_.append(*piece);
-    // Before the line starts nothing of it is held, so all may go to the new file.
-    if (!done && held_.size() > kHeldBytes && search_.text().empty() && !beginOutput()) {
-      fault = out_->fault();
-      return Found::unreadable;
-    }
+    done = search_.take({room.data(), *got});
+    held_.filled(*got);
   }
   const std::optional<WeaponLineSpan> span = search_.line();
   if (!span) return Found::noLine;
@@ -107,17 +152,22 @@ MissionPass::Found MissionPass::find(FileFault& fault) {
 std::unique_ptr<FileReplacement> MissionPass::rewrite(std::string_view replacement,
                                                       FileFault& fault) {
   if (!out_) out_ = std::make_unique<FileReplacement>(name_);
-  const std::string_view held = held_;
+  const std::string_view held = held_.view();
   bool copied = out_->append(held.substr(0, span_.begin - heldFrom_)) &&
                 out_->append(replacement) && out_->append(held.substr(span_.end - heldFrom_));
+  // The rest goes through the area's first piece, which the search has already touched.
+  held_.clear();
   bool readFailed = false;
   while (copied) {
-    const std::optional<std::string_view> piece = reader_.next();
-    readFailed = !piece;
-    if (!piece || piece->empty()) break;
-    copied = out_->append(*piece);
+    const std::span<char> room = held_.room();
+    const std::optional<size_t> got = reader_.read(room);
+    readFailed = !got;
+    if (!got || *got == 0) break;
+    copied = out_->append({room.data(), *got});
   }
   reader_.close();
+  // Flushed while the next mission is read, as a copy of the files would flush each.
+  copied = copied && !readFailed && out_->flush();
   // A read that failed part-way leaves the file as it was, as one that could not be read.
   if (readFailed || !copied) {
     fault = readFailed ? FileFault::unreadable : out_->fault();
@@ -175,19 +225,15 @@ void commitAll(std::vector<PendingMission>& pending, std::vector<UnwrittenFile>&
 // with its cause and not visited.
 template <typename Visit>
 void eachMission(const Path& runDirectory, std::vector<UnwrittenFile>& unwritten, Visit visit) {
-  FileReader reader(kPieceSize);
-  // Reserved once at its largest, so that it never grows by a copy of what it holds: the
-  // memory is used only as far as it is filled.
-  std::string held;
-  held.reserve(kHeldBytes + kPieceSize);
+  FileReader reader;
+  HeldArea held;
   for (int32_t n = 1; n <= kMissionCount; ++n) {
-    Path name = withName(runDirectory, missionFileName(n));
-    if (!fileExists(name)) continue;
-    MissionPass pass(reader, held, std::move(name));
+    MissionPass pass(reader, held, withName(runDirectory, missionFileName(n)));
     FileFault fault = FileFault::none;
     const MissionPass::Found found = pass.find(fault);
     if (found == MissionPass::Found::unreadable) {
-      unwritten.push_back({pass.name(), fault});
+      // Asked only of a file that could not be opened: a mission that is not there stays so.
+      if (fileExists(pass.name())) unwritten.push_back({pass.name(), fault});
       continue;
     }
     visit(n, pass, found);

@@ -33,6 +33,10 @@ class WeaponLineSearch {
   }
   // The line's bytes, without its line break.
   const std::string& text() const { return text_; }
+  // Where the bytes start that may yet belong to the line: the line's start once it is
+  // found, else the last bytes seen, which the next piece may make its start. A caller that
+  // holds the content may let go of everything before it.
+  uint64_t undecidedFrom() const { return started_ ? line_.begin : offset_ - carry_.size(); }
 
  private:
   void searchStart(std::string_view piece);

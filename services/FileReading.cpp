@@ -89,19 +89,14 @@ uint64_t piecesRead = 0;
 
 uint64_t bytesReadInPieces() { return piecesRead; }
 
-FileReader::FileReader(size_t pieceSize) : file_(INVALID_HANDLE_VALUE), pieceSize_(pieceSize) {}
+FileReader::FileReader() : file_(INVALID_HANDLE_VALUE) {}
 
-FileReader::~FileReader() {
-  close();
-  if (area_ != nullptr) HeapFree(GetProcessHeap(), 0, area_);
-}
+FileReader::~FileReader() { close(); }
 
 bool FileReader::open(const Path& name, FileFault* fault) {
   close();
   if (fault != nullptr) *fault = FileFault::unreadable;
   if (name.empty()) return false;
-  if (area_ == nullptr) area_ = static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, pieceSize_));
-  if (area_ == nullptr) return false;
   file_ = CreateFileW(platformPath(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file_ == INVALID_HANDLE_VALUE) {
@@ -112,19 +107,13 @@ bool FileReader::open(const Path& name, FileFault* fault) {
   return true;
 }
 
-std::optional<std::string_view> FileReader::next(uint64_t most) {
+std::optional<size_t> FileReader::read(std::span<char> into) {
   if (file_ == INVALID_HANDLE_VALUE) return std::nullopt;
-  const DWORD wanted = static_cast<DWORD>(most < pieceSize_ ? most : pieceSize_);
+  const DWORD wanted = into.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(into.size());
   DWORD got = 0;
-  if (!ReadFile(file_, area_, wanted, &got, nullptr)) return std::nullopt;
+  if (!ReadFile(file_, into.data(), wanted, &got, nullptr)) return std::nullopt;
   piecesRead += got;
-  return std::string_view(area_, got);
-}
-
-bool FileReader::seek(uint64_t offset) {
-  LARGE_INTEGER to{};
-  to.QuadPart = static_cast<LONGLONG>(offset);
-  return file_ != INVALID_HANDLE_VALUE && SetFilePointerEx(file_, to, nullptr, FILE_BEGIN);
+  return got;
 }
 
 void FileReader::close() {

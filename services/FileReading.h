@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "services/FileFault.h"
@@ -27,28 +28,24 @@ ByteBuffer readFileOrEmpty(const Path& name);
 // compares with the sizes of the files an apply looks at.
 uint64_t bytesReadInPieces();
 
-// Files read piece by piece through one read area, made once and reused from file to
-// file: an apply over many files holds one piece of memory, whatever their sizes.
+// A file read piece by piece into memory its caller gives, so that the caller reads straight
+// into where the bytes are kept: no copy, and no memory of the reader's own.
 class FileReader {
  public:
-  explicit FileReader(size_t pieceSize);
+  FileReader();
   ~FileReader();
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
 
   // Opens a file for reading (others may read it too, none may write it) in place of the
-  // one before. False when it cannot be read: missing, a folder, held open for writing by
-  // another program, or no memory for the read area.
+  // one before. False when it cannot be read: missing, a folder, or held open for writing
+  // by another program.
   bool open(const Path& name, FileFault* fault = nullptr);
-  // The next piece of the open file, at most `most` bytes, valid until the next call; an
-  // empty piece at the end of the file, no value when reading failed.
-  std::optional<std::string_view> next(uint64_t most = UINT64_MAX);
-  // The next piece is read from this offset of the file.
-  bool seek(uint64_t offset);
+  // Reads the next bytes of the open file into `into`, as many as fit: how many were read,
+  // 0 at the end of the file, no value when reading failed.
+  std::optional<size_t> read(std::span<char> into);
   void close();
 
  private:
   void* file_;
-  char* area_ = nullptr;
-  size_t pieceSize_;
 };

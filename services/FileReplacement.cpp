@@ -215,6 +215,7 @@ bool FileReplacement::append(std::string_view bytes) {
     } else if (written != size) {
       ok_ = fail(FileFault::diskFull);  // a write cut short without an error
     } else {
+      flushed_ = false;
       reachedWriteStep(WriteStep::writing);
     }
     bytes.remove_prefix(size);
@@ -222,17 +223,24 @@ bool FileReplacement::append(std::string_view bytes) {
   return ok_;
 }
 
+bool FileReplacement::flush() {
+  if (!ok_ || temp_ == INVALID_HANDLE_VALUE) return false;
+  if (FlushFileBuffers(temp_) == FALSE) return ok_ = fail(faultOfLastError());
+  flushed_ = true;
+  reachedWriteStep(WriteStep::flushed);
+  return true;
+}
+
 bool FileReplacement::commit() {
   if (temp_ == INVALID_HANDLE_VALUE) return fail(FileFault::other);
   RenameRequest rename(target_);
   bool done = ok_;
   if (done && !rename.valid()) done = fail(FileFault::other);
-  if (done && FlushFileBuffers(temp_) == FALSE) done = fail(faultOfLastError());
+  if (done && !flushed_) done = flush();
   if (done) {
     const FileFault refused = replaceFault(target_, GetFileAttributesW(target_.c_str()));
     if (refused != FileFault::none) done = fail(refused);
   }
-  if (done) reachedWriteStep(WriteStep::flushed);
   // An end between these two calls leaves the complete new content beside the target,
   // for the next apply to remove.
   if (done && pending_ && !setDeletePending(temp_, false)) done = fail(faultOfLastError());

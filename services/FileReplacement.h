@@ -29,7 +29,12 @@ class FileReplacement {
 
   // Appends bytes to the new content; false once a write has failed.
   bool append(std::string_view bytes);
-  // Flushes the new content to the disk and puts it in place of the target. False, with the
+  // Flushes the new content to the disk now, so that a caller with several files to put in
+  // place pays for each flush as it finishes the file, as a copy would, and commit has only
+  // to put it in place. False, as append, once anything failed.
+  bool flush();
+  // Flushes the new content to the disk, unless flushed since the last append, and puts it
+  // in place of the target. False, with the
   // target unchanged and the temporary file gone, when anything failed or the target may
   // not be replaced: a folder, read-only, or held open by another program.
   bool commit();
@@ -45,6 +50,7 @@ class FileReplacement {
   std::wstring tempName_;
   void* temp_;
   bool pending_ = false;  // the temporary file is delete-pending
+  bool flushed_ = false;  // nothing was appended since the last flush
   bool ok_ = false;
   FileFault fault_ = FileFault::none;
   bool askTarget_ = false;        // a refused new file: whether the target itself is writable

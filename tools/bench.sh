@@ -12,7 +12,9 @@
 #                   the program's end is shown for information; the same at 1 and 32 MB
 #                   (a steady ratio: the apply is linear), the program's peak working set
 #                   over the apply (target: 32 MB), and a second press with the same choices
-#                   against the first with the bytes it wrote (target: none).
+#                   against the first with the bytes it wrote (target: none). Beside the
+#                   copy, a durable replacement of the same files (a new file beside each,
+#                   flushed, renamed over it): what replacing costs the platform.
 #   start-up        under Wine: process start to visible window, launcher.exe against the
 #                   same window written straight against Win32 (bench/startup/
 #                   HandBuiltWindow.c; ratio of medians, 50 runs each, alternating; target:
@@ -106,6 +108,12 @@ bench_apply() {
   within "apply / durable copy, 8 MB files" "$(value apply_vs_durable_copy_8)" 1.1
   within "apply / durable copy, 1 MB files" "$(value apply_vs_durable_copy_1)" 1.1
   within "apply / durable copy, 32 MB files" "$(value apply_vs_durable_copy_32)" 1.1
+  # The platform's own limit, measured beside them: the same files replaced as any safe
+  # whole-file write must (a new file beside each, flushed, renamed over it).
+  for size in 1 8 32; do
+    printf 'durable replacement / durable copy, %s MB files (the limit, for information): %s; apply / durable replacement: %s\n' \
+      "$size" "$(value "replacement_vs_durable_copy_$size")" "$(value "apply_vs_durable_replacement_$size")"
+  done
   within "peak working set of the program over the apply of 8 MB files, MB" \
     "$(value peak_working_set_mb)" 32
   printf 'second press with the same choices / first press: %s\n' "$(value second_vs_first)"

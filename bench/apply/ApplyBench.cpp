@@ -200,6 +200,30 @@ double durableCopy(const std::string& game, const std::string& copies) {
   return seconds() - start;
 }
 
+// The same 21 files replaced as any safe whole-file write must: each copied to a new file
+// beside its target, flushed, and renamed over the target, which is freed. Measured beside
+// the durable copy, it shows what replacing rather than overwriting costs on this platform:
+// the least an apply that never leaves a half-written file can cost.
+double durableReplacement(const std::string& game, const std::string& copies) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int n = 1; n <= kMissionFiles; ++n) {
+    files.emplace_back(missionName(game + "\\Level", n), missionName(copies, n));
+  }
+  files.emplace_back(game + "\\config.ini", copies + "\\config.ini");
+  const double start = seconds();
+  for (const auto& [from, to] : files) {
+    const std::string temp = to + ".new";
+    if (!CopyFileA(from.c_str(), temp.c_str(), FALSE)) return -1;
+    HANDLE copy = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (copy == INVALID_HANDLE_VALUE) return -1;
+    FlushFileBuffers(copy);
+    CloseHandle(copy);
+    if (!MoveFileExA(temp.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return -1;
+  }
+  return seconds() - start;
+}
+
 // Each file under `folder` by its path: its identity, last write time and size. A file
 // replaced or rewritten shows a new identity or time.
 struct FileState {
@@ -251,6 +275,7 @@ ULONGLONG bytesWrittenBetween(const std::map<std::string, FileState>& before,
 struct SizeFigures {
   double apply = 0;  // press with missions less press without, median of each
   double copy = 0;
+  double replacement = 0;  // the durable replacement of the same files
 };
 
 // Alternating presses in the two folders and durable copies, `rounds` times; each press
@@ -261,31 +286,40 @@ bool measureSize(const std::string& root, size_t megabytes, int rounds, SizeFigu
   const std::string none = prepareGame(root + "\\none-" + tag, 0, megabytes);
   const std::string copies = root + "\\copy-" + tag;
   CreateDirectoryA(copies.c_str(), nullptr);
-  std::vector<double> withMissions, without, copy, withMissionsToEnd, withoutToEnd;
+  std::vector<double> withMissions, without, copy, replacement, withMissionsToEnd, withoutToEnd;
   for (int round = 0; round < rounds + 1; ++round) {
     const int weapon = round % 12;
     const int resolution = round % 2;
     const Press a = press(full, weapon, resolution);
     const Press b = press(none, weapon, resolution);
     const double c = durableCopy(full, copies);
-    if (a.seconds < 0 || b.seconds < 0 || c < 0) return false;
+    const double r = durableReplacement(full, copies);
+    if (a.seconds < 0 || b.seconds < 0 || c < 0 || r < 0) return false;
     if (round == 0) continue;  // warm-up
     withMissions.push_back(a.seconds);
     without.push_back(b.seconds);
     copy.push_back(c);
+    replacement.push_back(r);
     withMissionsToEnd.push_back(a.toEnd);
     withoutToEnd.push_back(b.toEnd);
     std::printf(
         "  %2zu MB round %d: press to game start %.1f ms, without missions %.1f ms, durable "
-        "copy %.1f ms (press to the program's end %.1f / %.1f ms)\n",
-        megabytes, round, a.seconds * 1000, b.seconds * 1000, c * 1000, a.toEnd * 1000,
+        "copy %.1f ms, durable replacement %.1f ms (press to the program's end %.1f / %.1f "
+        "ms)\n",
+        megabytes, round, a.seconds * 1000, b.seconds * 1000, c * 1000, r * 1000, a.toEnd * 1000,
         b.toEnd * 1000);
   }
   figures.apply = median(withMissions) - median(without);
   figures.copy = median(copy);
+  figures.replacement = median(replacement);
   std::printf("apply_ms_%s=%.1f\ndurable_copy_ms_%s=%.1f\napply_vs_durable_copy_%s=%.2f\n",
               tag.c_str(), figures.apply * 1000, tag.c_str(), figures.copy * 1000, tag.c_str(),
               figures.apply / figures.copy);
+  std::printf(
+      "durable_replacement_ms_%s=%.1f\nreplacement_vs_durable_copy_%s=%.2f\n"
+      "apply_vs_durable_replacement_%s=%.2f\n",
+      tag.c_str(), figures.replacement * 1000, tag.c_str(), figures.replacement / figures.copy,
+      tag.c_str(), figures.apply / figures.replacement);
   const double toEnd = median(withMissionsToEnd) - median(withoutToEnd);
   std::printf("  the same to the program's end (for information): %.2f\n", toEnd / figures.copy);
   return true;

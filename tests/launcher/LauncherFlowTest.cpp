@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -700,6 +701,95 @@ TEST_F(LauncherFlowTest, TwoAppliesInARowGiveIdenticalFiles) {
   EXPECT_EQ(snapshot(), first);
   EXPECT_EQ(first[1], "a\r\nWidth 1024\r\nHeight 768\r\n");
   EXPECT_EQ(first[2], "x\r\nint PlayerWeapon2 = 53;\r\n");
+  EXPECT_TRUE(host_->messages.empty());
+}
+
+// The guard against a slower apply: writing a weapon into 20 missions of 4 MB costs about a
+// durable copy of the same files (CopyFile, then FlushFileBuffers of the copy), the two
+// measured side by side in this run, the median of three of each after one of each to warm
+// up. The margin is wide, twice the copy, as the Windows tests run several at once; an apply
+// that reads each mission again, or goes over its bytes one at a time, is far past it.
+TEST_F(LauncherFlowTest, WeaponApplyCostsAboutADurableCopyOfTheMissions) {
+  installGame();
+  std::string content;
+  for (int i = 0; content.size() < (2u << 20); ++i) {
+    content += "SetEnemyPos(Enemy" + std::to_string(i) + ", 10, 20);\r\n";
+  }
+  content += "int PlayerWeapon2 = 1;\r\n" + content;
+  for (int n = 1; n <= 20; ++n) writeBytes(mission(n), content);
+  makeFolder(path("copies"));
+  const auto seconds = [] {
+    LARGE_INTEGER now;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+  };
+  const auto durableCopy = [&] {
+    const double start = seconds();
+    for (int n = 1; n <= 20; ++n) {
+      const std::string copy = path("copies\\" + std::to_string(n));
+      EXPECT_TRUE(CopyFileA(mission(n).c_str(), copy.c_str(), FALSE));
+      const HANDLE file = CreateFileA(copy.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+      FlushFileBuffers(file);
+      CloseHandle(file);
+    }
+    return seconds() - start;
+  };
+  createWindow();
+  std::vector<double> applies;
+  std::vector<double> copies;
+  for (int round = 0; round < 4; ++round) {
+    choose(round % 2 == 0 ? 10 : 11, 3, 0, false);
+    std::vector<UnwrittenFile> unwritten;
+    const double start = seconds();
+    patchMissionWeapon(*controls_, *host_, unwritten);
+    const double apply = seconds() - start;
+    EXPECT_TRUE(unwritten.empty());
+    const double copy = durableCopy();
+    if (round == 0) continue;
+    applies.push_back(apply);
+    copies.push_back(copy);
+  }
+  std::sort(applies.begin(), applies.end());
+  std::sort(copies.begin(), copies.end());
+  const double ratio = applies[1] / copies[1];
+  std::printf("weapon apply %.1f ms, durable copy %.1f ms (medians): %.2fx\n", applies[1] * 1000,
+              copies[1] * 1000, ratio);
+  EXPECT_LE(ratio, 2.0);
+  EXPECT_EQ(readBytes(mission(20)), std::string(content).replace(content.find("= 1;"), 4, "= 58;"));
+}
+
+// A large mission is written out in parts while it is still being read. A weapon line is
+// replaced whole and every other byte kept wherever the line lies against those parts: across
+// the end of the first part (the first 9 MB), with its first bytes the last of that part,
+// right after it, across the end of a later part, and longer than all that is held.
+TEST_F(LauncherFlowTest, WeaponLineAnywhereInALargeMissionIsReplacedWhole) {
+  installGame();
+  constexpr size_t kMegabyte = 1 << 20;
+  const std::string line = "int PlayerWeapon2 = 1;";
+  const std::string longLine = line + std::string(12 * kMegabyte, 'z');
+  const struct {
+    int mission;
+    size_t lineAt;  // where the weapon line starts; a line break ends the bytes before it
+    const std::string& line;
+  } cases[] = {
+      {1, 9 * kMegabyte - 5, line},  {2, 9 * kMegabyte - 1, line},  {3, 9 * kMegabyte, line},
+      {4, 17 * kMegabyte - 3, line}, {5, 18 * kMegabyte - 3, line}, {6, 2 * kMegabyte, longLine},
+  };
+  const std::string tail = "\r\nint Score = 0;\r\n";
+  for (const auto& c : cases) {
+    writeBytes(mission(c.mission), std::string(c.lineAt - 2, 'x') + "\r\n" + c.line + tail);
+  }
+  createWindow();
+  choose(11, 3, 1, false);
+  apply();
+  for (const auto& c : cases) {
+    EXPECT_EQ(readBytes(mission(c.mission)),
+              std::string(c.lineAt - 2, 'x') + "\r\nint PlayerWeapon2 = 58;" + tail)
+        << "mission " << c.mission;
+  }
   EXPECT_TRUE(host_->messages.empty());
 }
 

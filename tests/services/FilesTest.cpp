@@ -115,21 +115,20 @@ TEST_F(FilesTest, LargeFileRoundTrip) {
   EXPECT_EQ(readFileOrEmpty(Path(widePath(name))).bytes, content);
 }
 
-// All pieces of a file, read from `offset` on, back to back.
-std::optional<std::string> readAll(FileReader& reader, uint64_t offset = 0) {
-  if (!reader.seek(offset)) return std::nullopt;
+// All pieces of a file, read back to back through an area of 4096 bytes.
+std::optional<std::string> readAll(FileReader& reader) {
+  char area[4096];
   std::string all;
   for (;;) {
-    const std::optional<std::string_view> piece = reader.next();
-    if (!piece) return std::nullopt;
-    if (piece->empty()) return all;
-    EXPECT_LE(piece->size(), 4096u);
-    all += *piece;
+    const std::optional<size_t> got = reader.read(area);
+    if (!got) return std::nullopt;
+    if (*got == 0) return all;
+    all.append(area, *got);
   }
 }
 
 // One reader for many files, a piece at a time: each file reads back whole, whether it is
-// smaller or larger than a piece, from any offset; one that cannot be read is refused.
+// smaller or larger than a piece; one that cannot be read is refused.
 TEST_F(FilesTest, FileReaderReadsManyFilesPieceByPiece) {
   makeFolder(temp / "Level");
   std::string large;
@@ -149,18 +148,16 @@ TEST_F(FilesTest, FileReaderReadsManyFilesPieceByPiece) {
   for (const Case& c : cases) {
     if (c.content && c.name != temp / "Level") writeBytes(c.name, *c.content);
   }
-  FileReader reader(4096);
+  FileReader reader;
   for (const Case& c : cases) {
     ASSERT_EQ(reader.open(Path(widePath(c.name))), c.content.has_value()) << c.name;
     if (!c.content) continue;
     EXPECT_EQ(readAll(reader), *c.content) << c.name;
-    EXPECT_EQ(readAll(reader, c.content->size() / 3), c.content->substr(c.content->size() / 3))
-        << c.name;
   }
   ASSERT_TRUE(reader.open(Path(widePath(temp / "large.pst"))));
-  const std::optional<std::string_view> some = reader.next(7);
-  ASSERT_TRUE(some.has_value());
-  EXPECT_EQ(std::string(*some), large.substr(0, 7));
+  char some[7];
+  ASSERT_EQ(reader.read(some), std::optional<size_t>(7));
+  EXPECT_EQ(std::string(some, 7), large.substr(0, 7));
   // While it is open nobody may write the file.
   EXPECT_FALSE(writeFile(Path(widePath(temp / "large.pst")), ByteBuffer{"new"}));
   reader.close();
