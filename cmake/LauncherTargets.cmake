@@ -43,9 +43,14 @@ function(launcher_defaults target)
     # not to its own code, and a small program starts sooner.
     target_compile_options(${target} PRIVATE -Os)
     # The program throws and catches nothing (app/LibraryFailures.cpp takes the runtime's
-    # throws), so its own code carries no unwinding paths or type information for them.
+    # throws), so its own code carries no unwinding paths or type information for them. On
+    # 32-bit Windows the unwinding tables (.eh_frame) serve only exceptions, so they go as
+    # well; 64-bit Windows walks every stack by its tables (.pdata), which therefore stay.
     if(ARGC GREATER 1)
       target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+      if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+        target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
+      endif()
     endif()
     # Reproducible: the same sources give the same bytes wherever and whenever they are
     # built. No folder of the build in the code (file names in macros and debug

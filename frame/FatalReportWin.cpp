@@ -11,9 +11,11 @@ namespace {
 
 constexpr uint32_t fatalExitCode = 0xFFFFFFFF;
 
-char boxText[4096];
-wchar_t wideBoxText[4096];
-wchar_t wideCaption[16];
+// Placed in .bss by name: with a section for each datum, the compiler puts zero-filled ones
+// in .data, where these buffers would take their whole 12 KB in the program file.
+[[gnu::section(".bss")]] char boxText[4096];
+[[gnu::section(".bss")]] wchar_t wideBoxText[4096];
+[[gnu::section(".bss")]] wchar_t wideCaption[16];
 
 // The GBK box shown through the wide call, so that it reads right whatever the system's
 // code page; the ANSI call when the conversion is not available.

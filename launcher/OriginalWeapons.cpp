@@ -252,8 +252,11 @@ OriginalWeapons readOriginalWeapons(std::string_view content) {
   for (std::string_view rest = content; !rest.empty();) lines.push_back(takeLine(rest));
   std::vector<size_t> order(lines.size());
   std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return lines[a] < lines[b]; });
+  // Equal lines in the order they stand, so the first of them is the one read.
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    const int c = lines[a].compare(lines[b]);
+    return c < 0 || (c == 0 && a < b);
+  });
   std::vector<bool> repeated(lines.size());
   for (size_t k = 1; k < order.size(); ++k) {
     if (lines[order[k]] == lines[order[k - 1]]) repeated[order[k]] = true;
@@ -345,8 +348,9 @@ OriginalWeapons readOriginalWeapons(std::string_view content) {
   // The entries in the order of their numbers; a number given to two different entries
   // tells neither apart from the other, and counts as missing.
   std::sort(damagedNumbers.begin(), damagedNumbers.end());
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const ReadEntry& a, const ReadEntry& b) { return a.number < b.number; });
+  std::sort(entries.begin(), entries.end(), [](const ReadEntry& a, const ReadEntry& b) {
+    return a.number < b.number || (a.number == b.number && a.place < b.place);
+  });
   uint32_t expected = 1;
   const auto noteMissing = [&](uint32_t number) {
     if (!std::binary_search(damagedNumbers.begin(), damagedNumbers.end(), number)) {
