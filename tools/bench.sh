@@ -161,7 +161,9 @@ import collections, re, sys
 groups = collections.Counter()
 for line in sys.stdin:
     parts = line.split(None, 3)
-    if len(parts) < 4:
+    # Debug information (N) is not in the stripped program, and the symbol of a section
+    # (.text, .rsrc) spans what the others already count.
+    if len(parts) < 4 or parts[2] in "Nn" or parts[3].startswith("."):
         continue
     name = re.sub(r"<.*", "", parts[3].strip())
     name = re.sub(r"\(.*", "", name)
