@@ -761,10 +761,11 @@ TEST_F(LauncherFlowTest, WeaponApplyCostsAboutADurableCopyOfTheMissions) {
   EXPECT_EQ(readBytes(mission(20)), std::string(content).replace(content.find("= 1;"), 4, "= 58;"));
 }
 
-// A large mission is written out in parts while it is still being read. A weapon line is
-// replaced whole and every other byte kept wherever the line lies against those parts: across
-// the end of the first part (the first 9 MB), with its first bytes the last of that part,
-// right after it, across the end of a later part, and longer than all that is held.
+// A large mission is written out in parts while it is still being read, each part ending
+// where a piece of the read ends (every quarter megabyte, so at 9, 17 and 18 MB). A weapon
+// line is replaced whole and every other byte kept wherever the line lies against those
+// ends: across one, with its first bytes the last before one, right after one, and longer
+// than all that is held.
 TEST_F(LauncherFlowTest, WeaponLineAnywhereInALargeMissionIsReplacedWhole) {
   installGame();
   constexpr size_t kMegabyte = 1 << 20;
