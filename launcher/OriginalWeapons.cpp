@@ -346,11 +346,11 @@ OriginalWeapons readOriginalWeapons(std::string_view content) {
       record.damagedLines_.begin(), record.damagedLines_.end(),
       [](const DamagedRecordLine& a, const DamagedRecordLine& b) { return a.number < b.number; });
   // The entries in the order of their numbers; a number given to two different entries
-  // tells neither apart from the other, and counts as missing.
+  // tells neither apart from the other, and counts as missing (so the order among them is
+  // of no account).
   std::sort(damagedNumbers.begin(), damagedNumbers.end());
-  std::sort(entries.begin(), entries.end(), [](const ReadEntry& a, const ReadEntry& b) {
-    return a.number < b.number || (a.number == b.number && a.place < b.place);
-  });
+  std::sort(entries.begin(), entries.end(),
+            [](const ReadEntry& a, const ReadEntry& b) { return a.number < b.number; });
   uint32_t expected = 1;
   const auto noteMissing = [&](uint32_t number) {
     if (!std::binary_search(damagedNumbers.begin(), damagedNumbers.end(), number)) {
