@@ -89,9 +89,12 @@ class MissionPass {
   const Path& name() const { return name_; }
 
   // Writes the file anew with `replacement` in place of its weapon line and the rest read to
-  // the end, and flushes it to the disk; the new content is in place once committed. Null, with the
-  // cause in `fault`, when it could not be written or the file could not be read to its end.
-  std::unique_ptr<FileReplacement> rewrite(std::string_view replacement, FileFault& fault);
+  // the end, and begins its flush to the disk on `flushes`; the new content is in place
+  // once committed.
+  // Null, with the cause in `fault`, when it could not be written or the file could not be
+  // read to its end.
+  std::unique_ptr<FileReplacement> rewrite(std::string_view replacement, FlushThreads& flushes,
+                                           FileFault& fault);
 
  private:
   bool spill();
@@ -150,7 +153,7 @@ MissionPass::Found MissionPass::find(FileFault& fault) {
 }
 
 std::unique_ptr<FileReplacement> MissionPass::rewrite(std::string_view replacement,
-                                                      FileFault& fault) {
+                                                      FlushThreads& flushes, FileFault& fault) {
   if (!out_) out_ = std::make_unique<FileReplacement>(name_);
   const std::string_view held = held_.view();
   bool copied = out_->append(held.substr(0, span_.begin - heldFrom_)) &&
@@ -166,8 +169,9 @@ std::unique_ptr<FileReplacement> MissionPass::rewrite(std::string_view replaceme
     copied = out_->append({room.data(), *got});
   }
   reader_.close();
-  // Flushed while the next mission is read, as a copy of the files would flush each.
-  copied = copied && !readFailed && out_->flush();
+  // Flushed while the next mission is read and written: the disk takes one file while the
+  // program works on the next.
+  copied = copied && !readFailed && out_->startFlush(flushes);
   // A read that failed part-way leaves the file as it was, as one that could not be read.
   if (readFailed || !copied) {
     fault = readFailed ? FileFault::unreadable : out_->fault();
@@ -208,11 +212,32 @@ FileFault keptBecause(const Record& record, LineOwner owner, const WeaponLineSpa
   return FileFault::none;
 }
 
-// A mission written anew, waiting to take its file's place.
+// A mission written anew, waiting to take its file's place, and the record's entries
+// that name its new line: added[firstEntry] up to added[endEntry].
 struct PendingMission {
   Path name;
   std::unique_ptr<FileReplacement> file;
+  size_t firstEntry = 0;
+  size_t endEntry = 0;
 };
+
+// Waits until every new mission is on the disk. One that could not be flushed is listed
+// with its cause and stays as it is, and its entries leave `added`, which keeps its order.
+void settleFlushes(std::vector<PendingMission>& pending, std::vector<RecordEntry>& added,
+                   std::vector<UnwrittenFile>& unwritten) {
+  std::vector<bool> dropped(added.size(), false);
+  std::erase_if(pending, [&](PendingMission& mission) {
+    if (mission.file->flushed()) return false;
+    unwritten.push_back({mission.name, mission.file->fault()});
+    for (size_t i = mission.firstEntry; i < mission.endEntry; ++i) dropped[i] = true;
+    return true;
+  });
+  std::vector<RecordEntry> kept;
+  for (size_t i = 0; i < added.size(); ++i) {
+    if (!dropped[i]) kept.push_back(std::move(added[i]));
+  }
+  added = std::move(kept);
+}
 
 void commitAll(std::vector<PendingMission>& pending, std::vector<UnwrittenFile>& unwritten) {
   for (PendingMission& mission : pending) {
@@ -245,6 +270,7 @@ void eachMission(const Path& runDirectory, std::vector<UnwrittenFile>& unwritten
 // one the launcher wrote, that line as the mission's original.
 void writeWeapon(const Path& runDirectory, const Record& record, std::string_view replacement,
                  std::vector<UnwrittenFile>& unwritten) {
+  FlushThreads flushes;  // outlives the missions that flush on it
   std::vector<PendingMission> pending;
   std::vector<RecordEntry> added;
   eachMission(runDirectory, unwritten, [&](int32_t n, MissionPass& pass, MissionPass::Found found) {
@@ -260,15 +286,17 @@ void writeWeapon(const Path& runDirectory, const Record& record, std::string_vie
     if (!hasLine || pass.line() == replacement) return;
     FileFault fault = keptBecause(record, owner, pass.span());
     std::unique_ptr<FileReplacement> file =
-        fault == FileFault::none ? pass.rewrite(replacement, fault) : nullptr;
+        fault == FileFault::none ? pass.rewrite(replacement, flushes, fault) : nullptr;
     if (!file) {
       unwritten.push_back({pass.name(), fault});
       return;
     }
+    const size_t firstEntry = added.size();
     if (owner == LineOwner::other) added.push_back({n, EntryKind::original, pass.line()});
     added.push_back({n, EntryKind::written, std::string(replacement)});
-    pending.push_back({pass.name(), std::move(file)});
+    pending.push_back({pass.name(), std::move(file), firstEntry, added.size()});
   });
+  settleFlushes(pending, added, unwritten);
   if (pending.empty()) return;
   FileFault fault = FileFault::none;
   const ByteBuffer content{recordWith(record.content, record.originals, added)};
@@ -287,6 +315,7 @@ void writeWeapon(const Path& runDirectory, const Record& record, std::string_vie
 // was never changed and stays as it is.
 void restoreOriginals(const Path& runDirectory, const Record& record,
                       std::vector<UnwrittenFile>& unwritten) {
+  FlushThreads flushes;  // outlives the missions that flush on it
   std::vector<PendingMission> pending;
   eachMission(runDirectory, unwritten, [&](int32_t n, MissionPass& pass, MissionPass::Found found) {
     const std::string* original = record.originals.original(n);
@@ -301,7 +330,7 @@ void restoreOriginals(const Path& runDirectory, const Record& record,
     // The launcher's line without an original to put back: the record has lost it.
     if (fault == FileFault::none && original == nullptr) fault = FileFault::recordDamaged;
     std::unique_ptr<FileReplacement> file =
-        fault == FileFault::none ? pass.rewrite(*original, fault) : nullptr;
+        fault == FileFault::none ? pass.rewrite(*original, flushes, fault) : nullptr;
     if (!file) {
       unwritten.push_back({pass.name(), fault});
       return;

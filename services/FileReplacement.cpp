@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -143,7 +144,16 @@ int removeLeftoversIn(const Path& folder, std::span<const Path> targets) {
   return removed;
 }
 
+void CALLBACK flushWork(PTP_CALLBACK_INSTANCE, void* replacement, PTP_WORK) {
+  flushOnPoolThread(*static_cast<FileReplacement*>(replacement));
+}
+
 }  // namespace
+
+void flushOnPoolThread(FileReplacement& replacement) {
+  replacement.flushError_ =
+      FlushFileBuffers(replacement.temp_) != FALSE ? NO_ERROR : GetLastError();
+}
 
 FileReplacement::FileReplacement(const Path& name)
     : target_(platformPath(name)), temp_(INVALID_HANDLE_VALUE) {
@@ -207,6 +217,8 @@ bool FileReplacement::fail(FileFault fault) {
 }
 
 bool FileReplacement::append(std::string_view bytes) {
+  // A flush under way covers only what was there before it.
+  collectFlush();
   while (ok_ && !bytes.empty()) {
     const DWORD size = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
     DWORD written = 0;
@@ -223,9 +235,50 @@ bool FileReplacement::append(std::string_view bytes) {
   return ok_;
 }
 
-bool FileReplacement::flush() {
+struct FlushThreads::Pool {
+  PTP_POOL threads = nullptr;
+  TP_CALLBACK_ENVIRON environment{};
+};
+
+FlushThreads::FlushThreads() {
+  PTP_POOL threads = CreateThreadpool(nullptr);
+  if (threads == nullptr) return;
+  pool_ = std::make_unique<Pool>();
+  pool_->threads = threads;
+  SetThreadpoolThreadMaximum(threads, 2);
+  InitializeThreadpoolEnvironment(&pool_->environment);
+  SetThreadpoolCallbackPool(&pool_->environment, threads);
+}
+
+FlushThreads::~FlushThreads() {
+  if (!pool_) return;
+  DestroyThreadpoolEnvironment(&pool_->environment);
+  CloseThreadpool(pool_->threads);
+}
+
+bool FileReplacement::startFlush(FlushThreads& threads) {
   if (!ok_ || temp_ == INVALID_HANDLE_VALUE) return false;
-  if (FlushFileBuffers(temp_) == FALSE) return ok_ = fail(faultOfLastError());
+  if (flushed_ || flushWork_ != nullptr || !threads.pool_) return true;
+  // Without the work, flushed() flushes on this thread instead.
+  flushWork_ = CreateThreadpoolWork(flushWork, this, &threads.pool_->environment);
+  if (flushWork_ != nullptr) SubmitThreadpoolWork(static_cast<PTP_WORK>(flushWork_));
+  return true;
+}
+
+bool FileReplacement::collectFlush() {
+  if (flushWork_ == nullptr) return false;
+  WaitForThreadpoolWorkCallbacks(static_cast<PTP_WORK>(flushWork_), FALSE);
+  CloseThreadpoolWork(static_cast<PTP_WORK>(flushWork_));
+  flushWork_ = nullptr;
+  if (flushError_ != NO_ERROR) ok_ = fail(faultOfError(flushError_));
+  return flushError_ == NO_ERROR;
+}
+
+bool FileReplacement::flushed() {
+  if (flushed_) return ok_;
+  const bool flushedOnPool = collectFlush();
+  if (!ok_ || temp_ == INVALID_HANDLE_VALUE) return false;
+  if (!flushedOnPool && FlushFileBuffers(temp_) == FALSE) return ok_ = fail(faultOfLastError());
   flushed_ = true;
   reachedWriteStep(WriteStep::flushed);
   return true;
@@ -236,7 +289,7 @@ bool FileReplacement::commit() {
   RenameRequest rename(target_);
   bool done = ok_;
   if (done && !rename.valid()) done = fail(FileFault::other);
-  if (done && !flushed_) done = flush();
+  if (done && !flushed_) done = flushed();
   if (done) {
     const FileFault refused = replaceFault(target_, GetFileAttributesW(target_.c_str()));
     if (refused != FileFault::none) done = fail(refused);
@@ -267,6 +320,7 @@ bool FileReplacement::commit() {
 }
 
 void FileReplacement::discard() {
+  collectFlush();
   if (!pending_) setDeletePending(temp_, true);
   CloseHandle(temp_);
   temp_ = INVALID_HANDLE_VALUE;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,6 +14,22 @@
 #include "services/FileFault.h"
 #include "services/Path.h"
 #include "services/Text.h"
+
+// Threads of the system's pool on which replacements flush their new content while the
+// caller writes the next file: two at most, so that the disk may take two flushes in one
+// step; more would only cost memory. The replacements that flush on them go before them.
+class FlushThreads {
+ public:
+  FlushThreads();
+  ~FlushThreads();
+  FlushThreads(const FlushThreads&) = delete;
+  FlushThreads& operator=(const FlushThreads&) = delete;
+
+ private:
+  friend class FileReplacement;
+  struct Pool;
+  std::unique_ptr<Pool> pool_;  // null when the system gave no pool: flushes wait instead
+};
 
 // The new content of a file, written piece by piece into a temporary file beside it (named
 // as services/TemporaryName.h tells, hidden and a system file until just before the
@@ -29,10 +46,13 @@ class FileReplacement {
 
   // Appends bytes to the new content; false once a write has failed.
   bool append(std::string_view bytes);
-  // Flushes the new content to the disk now, so that a caller with several files to put in
-  // place pays for each flush as it finishes the file, as a copy would, and commit has only
-  // to put it in place. False, as append, once anything failed.
-  bool flush();
+  // Begins the flush of the new content to the disk on one of `threads` and returns at
+  // once: a caller with several files to write goes on with the next while the disk takes
+  // this one. An append waits for it first. False, as append, once anything failed.
+  bool startFlush(FlushThreads& threads);
+  // Waits for the flush that startFlush began, or flushes now when none was begun (or the
+  // content changed since); true once the whole new content is on the disk.
+  bool flushed();
   // Flushes the new content to the disk, unless flushed since the last append, and puts it
   // in place of the target. False, with the
   // target unchanged and the temporary file gone, when anything failed or the target may
@@ -45,12 +65,19 @@ class FileReplacement {
  private:
   bool fail(FileFault fault);
   void discard();
+  // Waits for a flush begun on the pool's thread, if one was, and takes its result: true
+  // when it reached the disk.
+  bool collectFlush();
+  // The flush on the pool's thread: the one place that thread touches the replacement.
+  friend void flushOnPoolThread(FileReplacement& replacement);
 
   std::wstring target_;  // in the form the file calls take
   std::wstring tempName_;
   void* temp_;
-  bool pending_ = false;  // the temporary file is delete-pending
-  bool flushed_ = false;  // nothing was appended since the last flush
+  bool pending_ = false;          // the temporary file is delete-pending
+  bool flushed_ = false;          // nothing was appended since the last flush
+  void* flushWork_ = nullptr;     // the flush on the pool's thread, while one is under way
+  unsigned long flushError_ = 0;  // its result: 0 when the content reached the disk
   bool ok_ = false;
   FileFault fault_ = FileFault::none;
   bool askTarget_ = false;        // a refused new file: whether the target itself is writable

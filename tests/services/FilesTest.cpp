@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -193,6 +194,46 @@ TEST_F(FilesTest, FileReplacementOnlyCommitChangesTheTarget) {
   EXPECT_TRUE(pieces.commit());
   EXPECT_EQ(readBytes(name), std::string("int Player\0Weapon2", 18));
   EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"sn01_.pst"});
+}
+
+// A flush begun on the pool's threads: the bytes appended after it still reach the target,
+// a replacement dropped while it runs leaves the target and nothing beside it, and many
+// under way at once on two threads each put their own content in place.
+TEST_F(FilesTest, FileReplacementFlushedOnThePoolsThreads) {
+  FlushThreads threads;
+  const std::string name = temp / "sn01_.pst";
+  writeBytes(name, "old");
+  {
+    FileReplacement dropped{Path(widePath(name))};
+    EXPECT_TRUE(dropped.append(std::string(1 << 20, 'x')));
+    EXPECT_TRUE(dropped.startFlush(threads));
+  }
+  EXPECT_EQ(readBytes(name), "old");
+  EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"sn01_.pst"});
+  FileReplacement later{Path(widePath(name))};
+  EXPECT_TRUE(later.append("int "));
+  EXPECT_TRUE(later.startFlush(threads));
+  EXPECT_TRUE(later.append("PlayerWeapon2"));
+  EXPECT_TRUE(later.startFlush(threads));
+  EXPECT_TRUE(later.flushed());
+  EXPECT_TRUE(later.commit());
+  EXPECT_EQ(readBytes(name), "int PlayerWeapon2");
+
+  std::vector<std::unique_ptr<FileReplacement>> many;
+  for (int n = 0; n < 20; ++n) {
+    const std::string target = temp / ("many" + std::to_string(n));
+    writeBytes(target, "old");
+    many.push_back(std::make_unique<FileReplacement>(Path(widePath(target))));
+    EXPECT_TRUE(many.back()->append(std::string(64 << 10, static_cast<char>('a' + n))));
+    EXPECT_TRUE(many.back()->startFlush(threads));
+  }
+  for (int n = 0; n < 20; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(many[n]->commit());
+    EXPECT_EQ(readBytes(temp / ("many" + std::to_string(n))),
+              std::string(64 << 10, static_cast<char>('a' + n)));
+  }
+  EXPECT_EQ(namesIn(temp.path()).size(), 21u);
 }
 
 TEST_F(FilesTest, WriteFileReplacesWholeContent) {
