@@ -36,12 +36,16 @@ namespace {
 constexpr int kMissionFiles = 20;
 const char kConfig[] = "[Display]\r\nWidth 800\r\nHeight 600\r\nBpp 32\r\n";
 
+// Writes the file and flushes it: a game folder starts with nothing left for the disk to
+// write, which it would otherwise write during the first measured rounds (hundreds of
+// megabytes at 32 MB a mission), slowing whichever step ran then.
 bool writeWhole(const std::string& path, const std::string& bytes) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            FlushFileBuffers(file);
   CloseHandle(file);
   return ok && written == bytes.size();
 }
@@ -340,10 +344,8 @@ int main(int argc, char** argv) {
   double copy8 = 0;
   for (size_t megabytes : {8, 1, 32}) {
     SizeFigures figures;
-    // Small files give small differences of two presses: more rounds; large ones fewer.
-    const int sizeRounds = megabytes == 1    ? 2 * rounds
-                           : megabytes == 32 ? (rounds + 1) / 2
-                                             : rounds;
+    // Small files give small differences of two presses: more rounds.
+    const int sizeRounds = megabytes == 1 ? 2 * rounds : rounds;
     if (!measureSize(root, megabytes, sizeRounds, figures)) {
       std::fprintf(stderr, "apply_bench: an apply of %zu MB files did not finish\n", megabytes);
       return 1;

@@ -198,7 +198,8 @@ TEST_F(FilesTest, FileReplacementOnlyCommitChangesTheTarget) {
 
 // A flush begun on the pool's threads: the bytes appended after it still reach the target,
 // a replacement dropped while it runs leaves the target and nothing beside it, and many
-// under way at once on two threads each put their own content in place.
+// under way at once on two threads each put their own content in place. (The 32-bit
+// program has no such threads: there each flush waits, and the same holds.)
 TEST_F(FilesTest, FileReplacementFlushedOnThePoolsThreads) {
   FlushThreads threads;
   const std::string name = temp / "sn01_.pst";
