@@ -153,7 +153,7 @@ TEST(EndedWriter, EachStepLeavesOldOrNewContentAndTheNextApplyRemovesWhatIsLeft)
 
     const ApplyOutcome outcome = applyOnce(game.path());
     EXPECT_EQ(outcome.exitCode, 0u);
-    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_TRUE(outcome.boxes.empty()) << testing::PrintToString(outcome.boxes);
     if (c.bearsSignature) expectedLeft.clear();
     EXPECT_EQ(temporaryNamesIn(game.path()), expectedLeft);
     EXPECT_EQ(readBytes(level + "\\sn01_.pst"), kNew);
@@ -290,7 +290,7 @@ TEST(EndedWriter, FirstApplyEndedAtAnyStepKeepsEachMissionOrItsOriginal) {
     }
     const ApplyOutcome outcome = applyOnce(game.path(), 12);  // 各关原版
     EXPECT_EQ(outcome.exitCode, 0u);
-    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_TRUE(outcome.boxes.empty()) << testing::PrintToString(outcome.boxes);
     EXPECT_EQ(readBytes(game.path() + "\\Level\\sn01_.pst"), kOld);
     EXPECT_EQ(readBytes(game.path() + "\\Level\\sn02_.pst"), small);
   }
