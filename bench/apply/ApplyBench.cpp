@@ -16,6 +16,16 @@
 //   it shows the message that the game could not be started, after everything was written);
 //   a second press with the same choices against the first, and the bytes it wrote (the
 //   sizes of the files it replaced or created, the game's own record aside).
+//
+// Reading the 32 MB rounds: on a virtual machine that hands freed memory back to its host,
+// memory freed a few seconds ago costs a fault in the host for each page when it is taken
+// again (natively, 640 MB written into new files: about 70 ms on memory just freed, 270 ms
+// on memory freed 5 s before). The durable copy truncates each copy before it writes it
+// and so writes into the pages it has just freed; the apply keeps every original until the
+// record is written and needs new pages for all 20 new missions. Its rounds therefore
+// swing with how long ago the step before freed its memory, by several hundred
+// milliseconds at 32 MB, while the copy's stay steady: a 32 MB figure over its target is
+// read against the rounds printed before it.
 #include <windows.h>
 
 #include <psapi.h>
