@@ -292,7 +292,14 @@ void writeWeapon(const Path& runDirectory, const Record& record, std::string_vie
       return;
     }
     const size_t firstEntry = added.size();
-    if (owner == LineOwner::other) added.push_back({n, EntryKind::original, pass.line()});
+    if (owner == LineOwner::other) {
+      added.push_back({n, EntryKind::original, pass.line()});
+    } else if (!record.originals.olderOnly(n) && !record.originals.lastWritten(n, pass.line())) {
+      // The launcher's line that the mission still holds, while applies that could not
+      // replace it recorded others since, is written again: the record keeps the last two
+      // lines, and the one the mission holds must stay among them until it is replaced.
+      added.push_back({n, EntryKind::written, pass.line()});
+    }
     added.push_back({n, EntryKind::written, std::string(replacement)});
     pending.push_back({pass.name(), std::move(file), firstEntry, added.size()});
   });

@@ -90,6 +90,10 @@ class OriginalWeapons {
   const std::string* original(int32_t n) const;
   // Who wrote `line`, mission n's weapon line as it is now.
   LineOwner owner(int32_t n, std::string_view line) const;
+  // True when `line` is the last line the record says the launcher wrote to mission n.
+  bool lastWritten(int32_t n, std::string_view line) const {
+    return !mission(n).written.empty() && mission(n).written.back() == line;
+  }
   // True when mission n's original is known from a line of an older record alone, which
   // the next write of the record takes over as an entry.
   bool olderOnly(int32_t n) const { return mission(n).original && mission(n).originalNumber == 0; }

@@ -206,6 +206,35 @@ TEST(OriginalWeaponsEntryTest, WeaponsThenOriginalsGiveBackEveryMissionByteForBy
   std::printf("\n原版副武器.txt:\n%s\n", utf8Of(recordAfterFirst[0]).c_str());
 }
 
+// A mission that keeps a line the launcher wrote through applies that could not replace it
+// (held open by another program each time, or an apply ended after its record) still has
+// that line known as the launcher's, however many applies chose other weapons meanwhile: it
+// is never taken for the mission's own, and 各关原版 gives the original back.
+TEST(OriginalWeaponsEntryTest, ALineKeptThroughAppliesThatCouldNotReplaceItStaysTheLaunchers) {
+  const std::string original = toGbk(L"// 第一关\r\nint PlayerWeapon2 = 3; // 火铳\r\n");
+  for (int missed : {1, 2, 3}) {
+    SCOPED_TRACE(missed);
+    GameFolder game("kept");
+    game.write(missionPath(1), original);
+    game.write(missionPath(2), "int PlayerWeapon2 = 9;\r\n");
+    EXPECT_EQ(press(game, kNinjaSword, false), L"");
+    const std::vector<std::string> originals = originalsIn(readBytes(recordPath(game)));
+    for (int apply = 0; apply < missed; ++apply) {
+      HeldFile held(game / missionPath(1), HeldFile::readersOnly);
+      ASSERT_TRUE(held.held());
+      EXPECT_EQ(press(game, apply % 2 == 0 ? kDart : kNinjaSword - 1, true),
+                fromGbk(gbk::filesNotWritten) + L"\r\n" + fromGbk(game / missionPath(1)) +
+                    fromGbk(gbk::reasonInUse) + fromGbk(gbk::hintStart) + fromGbk(gbk::hintInUse) +
+                    fromGbk(gbk::hintEnd));
+      EXPECT_EQ(game.read(missionPath(1)), withWeapon(original, 55));
+    }
+    EXPECT_EQ(press(game, kOriginals, false), L"");
+    EXPECT_EQ(game.read(missionPath(1)), original);
+    EXPECT_EQ(game.read(missionPath(2)), "int PlayerWeapon2 = 9;\r\n");
+    EXPECT_EQ(originalsIn(readBytes(recordPath(game))), originals);
+  }
+}
+
 // A record that cannot be trusted never writes a wrong line: the missions it is damaged for
 // are listed with a cause of their own and keep what they hold, the record's damaged lines
 // are named, and the record is kept as it is.
