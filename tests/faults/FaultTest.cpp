@@ -490,7 +490,10 @@ uint64_t sizeOf(const std::string& path) {
 }
 
 // A moment of the apply that the program's own writes show in the game folder; the
-// program is ended as soon as the test sees it.
+// program is ended as soon as the test sees it. Each is seen by names and sizes alone: a
+// look that opened a file would hold it in the instant the program puts its new version in
+// place, and the program rightly stops at a file another program holds. Every patched file
+// differs in size from its original.
 struct KillPoint {
   const char* name;
   std::function<bool(const std::string& dir, const FolderFiles& before)> reached;
@@ -505,7 +508,7 @@ const uint64_t kPatchedMissionSize = 25 + kBulk.size();
 const KillPoint kKillPoints[] = {
     {"the profile is saved",
      [](const std::string& dir, const FolderFiles&) {
-       return readBytes(dir + "\\wdpz.ini") == profileText(11, 3, 1, false);
+       return sizeOf(dir + "\\wdpz.ini") == profileText(11, 3, 1, false).size();
      },
      false},
     {"the first mission's write has begun",
@@ -521,7 +524,7 @@ const KillPoint kKillPoints[] = {
      false},
     {"config.ini is patched",
      [](const std::string& dir, const FolderFiles&) {
-       return readBytes(dir + "\\config.ini") == patchedConfig(1024, 768);
+       return sizeOf(dir + "\\config.ini") == patchedConfig(1024, 768).size();
      },
      true},
     {"the game is started",
@@ -541,6 +544,7 @@ TEST(KilledMidWrite, EveryFileOldOrNewAndNoTemporaryFiles) {
     for (int n = 1; n <= 20; ++n) files[missionPath(n)] = "int PlayerWeapon2 = 1;\r\n" + kBulk;
     GameFolder game("killed", files);
     FolderFiles before = readFolder(game.path());
+    ASSERT_FALSE(point.reached(game.path(), before)) << "the moment shows before the apply";
 
     RunningProgram program;
     ASSERT_TRUE(program.start(game.path() + "\\launcher.exe", game.path()));
