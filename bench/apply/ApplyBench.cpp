@@ -17,15 +17,16 @@
 //   a second press with the same choices against the first, and the bytes it wrote (the
 //   sizes of the files it replaced or created, the game's own record aside).
 //
-// Reading the 32 MB rounds: on a virtual machine that hands freed memory back to its host,
-// memory freed a few seconds ago costs a fault in the host for each page when it is taken
-// again (natively, 640 MB written into new files: about 70 ms on memory just freed, 270 ms
-// on memory freed 5 s before). The durable copy truncates each copy before it writes it
-// and so writes into the pages it has just freed; the apply keeps every original until the
-// record is written and needs new pages for all 20 new missions. Its rounds therefore
-// swing with how long ago the step before freed its memory, by several hundred
-// milliseconds at 32 MB, while the copy's stay steady: a 32 MB figure over its target is
-// read against the rounds printed before it.
+// Memory: on a virtual machine that hands freed memory back to its host, memory freed a
+// few seconds ago costs a fault in the host for each page when it is taken again (natively
+// on such a machine, 640 MB written into new files: about 70 ms on memory just freed, 270
+// ms on memory freed 5 s before). The durable copy truncates each copy before it writes it
+// and so always writes into pages it has just freed; the apply keeps every original until
+// its record is written and needs new pages for all 20 new missions, so its time would swing
+// with how long ago the step before it freed memory (at 32 MB: rounds of 750 to 1800 ms
+// against a copy's steady 900). Each measured step therefore begins on memory just freed,
+// as on a machine whose memory stays its own: the bench touches and frees as much memory as
+// the 21 files hold right before it.
 #include <windows.h>
 
 #include <psapi.h>
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -195,6 +197,15 @@ Press press(const std::string& folder, int weapon, int resolution, bool readPeak
   return result;
 }
 
+// Touches `bytes` of new memory and frees it, so that the step after it takes memory just
+// freed.
+void freeMemoryJustBefore(size_t bytes) {
+  void* block = VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+  if (block == nullptr) return;
+  std::memset(block, 1, bytes);
+  VirtualFree(block, 0, MEM_RELEASE);
+}
+
 // CopyFile of the 20 missions and config.ini, each copy then flushed to the disk.
 double durableCopy(const std::string& game, const std::string& copies) {
   std::vector<std::pair<std::string, std::string>> files;
@@ -304,9 +315,14 @@ bool measureSize(const std::string& root, size_t megabytes, int rounds, SizeFigu
   for (int round = 0; round < rounds + 1; ++round) {
     const int weapon = round % 12;
     const int resolution = round % 2;
+    const size_t held = (kMissionFiles + 1) * (megabytes << 20);
+    freeMemoryJustBefore(held);
     const Press a = press(full, weapon, resolution);
+    freeMemoryJustBefore(held);
     const Press b = press(none, weapon, resolution);
+    freeMemoryJustBefore(held);
     const double c = durableCopy(full, copies);
+    freeMemoryJustBefore(held);
     const double r = durableReplacement(full, copies);
     if (a.seconds < 0 || b.seconds < 0 || c < 0 || r < 0) return false;
     if (round == 0) continue;  // warm-up
