@@ -86,7 +86,7 @@ function(launcher_add_test name)
   if(WIN32)
     target_link_options(${name} PRIVATE -static)
     # Every Windows test program first holds the system code page to its run's locale.
-    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/LocaleCodePageCheck.cpp)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:locale_code_page_check>)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)
