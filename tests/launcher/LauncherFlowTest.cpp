@@ -106,7 +106,16 @@ class RecordingHost final : public LauncherHost {
     commandLines.push_back(wideToGbk(commandLine));
     events.push_back("start");
     if (observe) observe("start");
-    return runProgram(commandLine, false, std::nullopt, directory);
+    const bool started = runProgram(commandLine, false, std::nullopt, directory);
+    if (!started) ++failedStarts;
+    return started;
+  }
+  // The events and messages so far, for a failure to say what the apply did.
+  std::string said() const {
+    std::string text = "events:";
+    for (const std::string& event : events) text += " " + event;
+    for (const Message& message : messages) text += "; message: " + message.text;
+    return text + "; starts that failed: " + std::to_string(failedStarts);
   }
   void endAfterFailure() override {
     events.push_back("end");
@@ -120,6 +129,7 @@ class RecordingHost final : public LauncherHost {
   std::vector<std::wstring> administratorRuns;
   std::vector<std::string> commandLines;
   std::vector<std::string> events;
+  int failedStarts = 0;  // starts whose program could not be created
   std::function<void(const std::string&)> observe;
 
  private:
@@ -197,7 +207,7 @@ TEST_F(LauncherFlowTest, FirstRunShowsDefaultsAndTheApplyCreatesTheProfile) {
                         profileLine(gbk::keyResolution, "0") +
                         profileLine(gbk::keyWindowed, gbk::logicalFalse)));
   EXPECT_EQ(readBytes(path("config.ini")), "[Display]\r\nWidth 800\r\nHeight 600\r\nBpp 32\r\n");
-  EXPECT_EQ(launchRecord(dir_), gameRecord(false));
+  EXPECT_EQ(launchRecord(dir_), gameRecord(false)) << host_->said();
   EXPECT_TRUE(host_->messages.empty());
   EXPECT_TRUE(controls_->destroyRequested());
 }
@@ -351,7 +361,7 @@ TEST_F(LauncherFlowTest, LoadRulesAndWhatTheNextApplySaves) {
     EXPECT_EQ(readBytes(path("config.ini")),
               c.resolution == 0 ? "[Display]\r\nWidth 800\r\nHeight 600\r\nBpp 32\r\n"
                                 : "[Display]\r\nWidth 1024\r\nHeight 768\r\nBpp 32\r\n");
-    EXPECT_EQ(launchRecord(dir_), gameRecord(c.windowed));
+    EXPECT_EQ(launchRecord(dir_), gameRecord(c.windowed)) << host_->said();
     SetCurrentDirectoryA(testProgramFolder().c_str());
   }
 }
@@ -462,7 +472,7 @@ TEST_F(LauncherFlowTest, MissingMissionFolderIsReportedAndTheApplyGoesOn) {
   EXPECT_EQ(host_->events,
             (std::vector<std::string>{"turn", "release", "message", "turn", "release", "start"}));
   EXPECT_EQ(readBytes(path("config.ini")), patched);
-  EXPECT_EQ(launchRecord(dir_), gameRecord(false));
+  EXPECT_EQ(launchRecord(dir_), gameRecord(false)) << host_->said();
   EXPECT_TRUE(controls_->destroyRequested());
 }
 
@@ -474,7 +484,7 @@ TEST_F(LauncherFlowTest, LevelAsAFilePassesTheFolderTest) {
   apply();
   EXPECT_TRUE(host_->messages.empty());
   EXPECT_EQ(readBytes(path("Level")), "int PlayerWeapon2 = 1;\r\n");
-  EXPECT_EQ(launchRecord(dir_), gameRecord(false));
+  EXPECT_EQ(launchRecord(dir_), gameRecord(false)) << host_->said();
 }
 
 TEST_F(LauncherFlowTest, ApplyOrderSavePatchMissionsPatchConfigStartClose) {
@@ -505,7 +515,7 @@ TEST_F(LauncherFlowTest, CommandLineAsTheGameReceivesIt) {
     createWindow();
     controls_->setTicked(windowed);
     apply();
-    EXPECT_EQ(launchRecord(dir_), gameRecord(windowed)) << windowed;
+    EXPECT_EQ(launchRecord(dir_), gameRecord(windowed)) << windowed << "; " << host_->said();
     ASSERT_EQ(host_->commandLines.size(), 1u);
     EXPECT_EQ(host_->commandLines[0], "\"" + dir_ + "\\Drovar.exe\"" + (windowed ? " w" : ""));
     host_->commandLines.clear();
@@ -525,7 +535,7 @@ TEST_F(LauncherFlowTest, BlankInTheRunDirectoryNeverStartsADecoy) {
     createWindow();
     controls_->setTicked(windowed);
     apply();
-    EXPECT_EQ(launchRecord(dir_), gameRecord(windowed));
+    EXPECT_EQ(launchRecord(dir_), gameRecord(windowed)) << host_->said();
     EXPECT_EQ(launchRecord(decoyFolder, false), "<missing>");
   }
 }
@@ -600,7 +610,7 @@ TEST_F(LauncherFlowTest, FilesThatCannotBeWrittenAreListedBeforeTheStart) {
   EXPECT_EQ(readBytes(mission(2)), "int PlayerWeapon2 = 6;\r\n");
   EXPECT_EQ(readBytes(mission(3)), "int PlayerWeapon2 = 0;\r\n");
   EXPECT_EQ(readBytes(path("config.ini")), kConfig);
-  EXPECT_EQ(launchRecord(dir_), gameRecord(false));
+  EXPECT_EQ(launchRecord(dir_), gameRecord(false)) << host_->said();
   EXPECT_TRUE(controls_->destroyRequested());
 }
 
@@ -625,7 +635,7 @@ TEST_F(LauncherFlowTest, MissionsThatCannotBeReadAreListedAndKeepTheirWeapon) {
   EXPECT_EQ(readBytes(mission(1)), "int PlayerWeapon2 = 1;\r\n");
   EXPECT_EQ(readBytes(mission(3)), "int PlayerWeapon2 = 0;\r\n");
   EXPECT_EQ(readBytes(mission(4)), "");
-  EXPECT_EQ(launchRecord(dir_), gameRecord(false));
+  EXPECT_EQ(launchRecord(dir_), gameRecord(false)) << host_->said();
 }
 
 // A mission is changed only once its original is recorded: a record that cannot be written
@@ -664,7 +674,7 @@ TEST_F(LauncherFlowTest, MissionsWhoseOriginalCannotBeRecordedKeepTheirWeapon) {
     EXPECT_EQ(readBytes(mission(1)), "int PlayerWeapon2 = 0;\r\n");
     EXPECT_EQ(readBytes(mission(2)), "int PlayerWeapon2 = 0;\r\n");
     EXPECT_EQ(readBytes(record), recorded);
-    EXPECT_EQ(launchRecord(dir_), gameRecord(false));
+    EXPECT_EQ(launchRecord(dir_), gameRecord(false)) << host_->said();
     SetCurrentDirectoryA(testProgramFolder().c_str());
   }
 }
@@ -925,7 +935,7 @@ TEST_F(LauncherFlowTest, NoPermissionAsksToSaveWithAdministratorRights) {
     EXPECT_EQ(host_->events.back(), "start");
     EXPECT_EQ(readBytes(mission(1)), "int PlayerWeapon2 = 58;\r\n");
     EXPECT_EQ(readBytes(path("config.ini")), kConfig);
-    EXPECT_EQ(launchRecord(dir_), gameRecord(true));
+    EXPECT_EQ(launchRecord(dir_), gameRecord(true)) << host_->said();
     EXPECT_TRUE(controls_->destroyRequested());
     SetCurrentDirectoryA(testProgramFolder().c_str());
   }
@@ -1029,7 +1039,7 @@ TEST_F(LauncherFlowTest, WithoutTheTurnNothingIsWrittenAndTheUserIsTold) {
     } else {
       EXPECT_EQ(host_->events,
                 (std::vector<std::string>{"no turn", "release", "message", "start"}));
-      EXPECT_EQ(launchRecord(dir_), gameRecord(true));
+      EXPECT_EQ(launchRecord(dir_), gameRecord(true)) << host_->said();
       EXPECT_TRUE(controls_->destroyRequested());
     }
     SetCurrentDirectoryA(testProgramFolder().c_str());
