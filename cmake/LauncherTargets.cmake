@@ -85,7 +85,8 @@ function(launcher_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   if(WIN32)
     target_link_options(${name} PRIVATE -static)
-    # Every Windows test program first holds the system code page to its run's locale.
+    # Every Windows test program first holds the system code page to its run's locale
+    # (locale_code_page_check, in tests/support/CMakeLists.txt).
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:locale_code_page_check>)
   endif()
   add_test(NAME ${name} COMMAND ${name})

@@ -312,10 +312,10 @@ bool measureSize(const std::string& root, size_t megabytes, int rounds, SizeFigu
   const std::string copies = root + "\\copy-" + tag;
   CreateDirectoryA(copies.c_str(), nullptr);
   std::vector<double> withMissions, without, copy, replacement, withMissionsToEnd, withoutToEnd;
+  const size_t held = (kMissionFiles + 1) * (megabytes << 20);
   for (int round = 0; round < rounds + 1; ++round) {
     const int weapon = round % 12;
     const int resolution = round % 2;
-    const size_t held = (kMissionFiles + 1) * (megabytes << 20);
     freeMemoryJustBefore(held);
     const Press a = press(full, weapon, resolution);
     freeMemoryJustBefore(held);
