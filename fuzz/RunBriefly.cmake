@@ -1,8 +1,10 @@
-# Runs one fuzz target for SECONDS over a fresh copy of its seed corpus.
-#   cmake -DFUZZER=<program> -DSEEDS=<seed folder> -DWORK=<scratch folder> -DSECONDS=3 -P RunBriefly.cmake
+# Runs one fuzz target for SECONDS over a fresh copy of its seed corpus: the seeds kept in the
+# repository and those the build made (either folder may be missing).
+#   cmake -DFUZZER=<program> -DSEEDS=<seed folder> -DMADE_SEEDS=<folder> -DWORK=<scratch folder>
+#         -DSECONDS=3 -P RunBriefly.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/artifacts)
-file(GLOB seeds ${SEEDS}/*)
+file(GLOB seeds ${SEEDS}/* ${MADE_SEEDS}/*)
 if(NOT seeds)
   message(FATAL_ERROR "no seed corpus in ${SEEDS}")
 endif()

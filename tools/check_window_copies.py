@@ -2,21 +2,17 @@
 """Checks the places that spell out the launcher window's lists on their own against the
 window's one source, resources/LauncherWindow.json, and names every place that differs.
 
-    tools/check_window_copies.py SOURCE_ROOT
+    tools/check_window_copies.py SOURCE_ROOT          check; exits non-zero while one differs
+    tools/check_window_copies.py --list [SOURCE_ROOT]  print every place that holds a list's
+                                                      entry or a resolution, and what it holds
 
 The program, LauncherTemplate.h and the tests that read it follow the description by
-themselves. These places are written by hand on purpose (what the user must see, a window
-built without the template, the players' guide, real keystrokes), so a change of a list
-(an entry added, such as a resolution) changes them too; this check lists each one still to
-change, with its line and what it should say, and exits non-zero while any is left:
-
-    tests/e2e/ProgramWindowTest.cpp   the lists' entries and item values; the load case past
-                                      the end of every list
-    bench/startup/HandBuiltWindow.c   the lists' entries, item values and counts
-    docs/使用说明.txt                  the lists' entries
-    tests/e2e/xdotool_test.sh         End picks the last resolution: its text, stored index
-                                      and size in config.ini
-    README.md                         the screenshot's text names that resolution
+themselves. PLACES (below) is the one list of everything else that holds a list's entry or
+a resolution: the places written by hand on purpose (what the user must see, a window built
+without the template, the players' guide, real keystrokes), which a change of a list (an
+entry added, such as a resolution) changes too, and which this check names with their line
+and what they should say; and the places that hold a resolution but need no change, each
+with the reason.
 """
 import json
 import os
@@ -149,7 +145,7 @@ def check_guide(window, places):
                          'the line %s lists %s; the window has %s' % (key, listed, entries))
 
 
-def check_last_resolution(window, places):
+def check_xdotool_end(window, places):
     entries = window.lists['resolutionList'][0]
     last, (width, height) = entries[-1], window.sizes[-1]
     relative = 'tests/e2e/xdotool_test.sh'
@@ -168,6 +164,10 @@ def check_last_resolution(window, places):
     if not found or (int(found.group(1)), int(found.group(2))) != (width, height):
         places.fault(relative, text, found.start() if found else None,
                      'after End config.ini holds Width %d and Height %d' % (width, height))
+
+
+def check_readme_screenshot(window, places):
+    last = window.lists['resolutionList'][0][-1]
     relative = 'README.md'
     text = places.read(relative)
     found = re.search(r'!\[The launcher window at 100 %: ([^\]]*)\]', text)
@@ -178,13 +178,44 @@ def check_last_resolution(window, places):
                      ' --dpi 144)' % last)
 
 
+# Every place outside the description that holds a list's entry or a resolution: its path,
+# what it holds, and its check (None: nothing there follows the lists, for the reason given).
+PLACES = [
+    ('tests/e2e/ProgramWindowTest.cpp',
+     "the lists' entries and item values; the load case past the end of every list",
+     check_program_window_test),
+    ('bench/startup/HandBuiltWindow.c', "the lists' entries, item values and counts",
+     check_hand_built_window),
+    ('docs/使用说明.txt', "the lists' entries", check_guide),
+    ('tests/e2e/xdotool_test.sh',
+     'End picks the last resolution: its text, stored index and size in config.ini',
+     check_xdotool_end),
+    ('README.md', "the screenshot's text names the last resolution (./run demo --auto picks it)",
+     check_readme_screenshot),
+    ('fuzz/corpus/fuzz_display_patch/four-lines',
+     'a config.ini at 1024 by 768, the size of no selection (displayLinesFor), not a list entry',
+     None),
+    ('native/fuzz/seeds/fuzz_template_reader/ (in the build folder)',
+     'the template with its lists: made by the build from the description'
+     ' (tools/make_template_seeds.py)', None),
+]
+
+
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..')
+    arguments = sys.argv[1:]
+    listing = arguments[:1] == ['--list']
+    if listing:
+        arguments = arguments[1:]
+    root = arguments[0] if arguments else os.path.join(os.path.dirname(__file__), '..')
+    if listing:
+        for path, holds, check in PLACES:
+            print('%-42s %s%s' % (path, holds, '' if check else ' (nothing to change)'))
+        return 0
     window = Window(root)
     places = Places(root)
-    for check in (check_program_window_test, check_hand_built_window, check_guide,
-                  check_last_resolution):
-        check(window, places)
+    for _, _, check in PLACES:
+        if check:
+            check(window, places)
     if places.faults:
         print('The window\'s lists are spelled out by hand in these places, which differ from'
               ' resources/LauncherWindow.json:')

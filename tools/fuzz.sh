@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of the native build for SECONDS each, one after the other, at the
 # lowest priority. Each target grows its own corpus under $BUILD_ROOT/fuzz/<target>/corpus,
-# seeded from fuzz/corpus/<target>/ (the repository is only read); findings go to
+# seeded from fuzz/corpus/<target>/ (the repository is only read) and from the seeds the build
+# made from the window's description (native/fuzz/seeds/<target>/); findings go to
 # $BUILD_ROOT/fuzz/<target>/artifacts. Prints libFuzzer's final figures per target.
 #
 #   tools/fuzz.sh [SECONDS] [TARGET...]     (ROOT and BUILD_ROOT from ./run fuzz)
@@ -29,7 +30,8 @@ summary=()
 for target in "${targets[@]}"; do
   work=$BUILD_ROOT/fuzz/$target
   mkdir -p "$work/corpus" "$work/artifacts"
-  cp -n "$ROOT/fuzz/corpus/$target/"* "$work/corpus/" 2>/dev/null || true
+  cp -n "$ROOT/fuzz/corpus/$target/"* "$BUILD_ROOT/native/fuzz/seeds/$target/"* "$work/corpus/" \
+    2>/dev/null || true
   log=$work/last-run.log
   echo "== $target: ${SECONDS_EACH}s" >&2
   if nice -n 19 "$BIN/$target" -max_total_time="$SECONDS_EACH" -print_final_stats=1 \
