@@ -614,6 +614,40 @@ TEST_F(LauncherFlowTest, FilesThatCannotBeWrittenAreListedBeforeTheStart) {
   EXPECT_TRUE(controls_->destroyRequested());
 }
 
+// The files that a timer of this thread lets go of: it runs only when the thread handles its
+// messages, which during an apply is the wait for held files alone.
+std::vector<std::unique_ptr<HeldFile>>* heldForAMoment = nullptr;
+void CALLBACK letGoOfHeldFiles(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  heldForAMoment->clear();
+}
+
+// Files held for a moment by another program, shared with readers (the missions: read, but
+// not replaced) or with nobody (config.ini: not even read), let go while the apply waits:
+// every file is written and nothing is said.
+TEST_F(LauncherFlowTest, FilesHeldForAMomentAreWaitedOut) {
+  installGame();
+  writeBytes(mission(1), "int PlayerWeapon2 = 0;\r\n");
+  writeBytes(mission(2), "int PlayerWeapon2 = 0;\r\n");
+  createWindow();
+  controls_->setSelection(LauncherList::weapon, 2);
+  std::vector<std::unique_ptr<HeldFile>> held;
+  held.push_back(std::make_unique<HeldFile>(mission(1), HeldFile::readersOnly));
+  held.push_back(std::make_unique<HeldFile>(mission(2), HeldFile::readersOnly));
+  held.push_back(std::make_unique<HeldFile>(path("config.ini"), HeldFile::nothing));
+  for (const auto& file : held) ASSERT_TRUE(file->held());
+  heldForAMoment = &held;
+  ASSERT_NE(SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &letGoOfHeldFiles), 0u);
+  apply();
+  heldForAMoment = nullptr;
+  EXPECT_TRUE(held.empty()) << "the apply handled its messages while it waited";
+  EXPECT_TRUE(host_->messages.empty()) << host_->said();
+  EXPECT_EQ(readBytes(mission(1)), "int PlayerWeapon2 = 3;\r\n");
+  EXPECT_EQ(readBytes(mission(2)), "int PlayerWeapon2 = 3;\r\n");
+  EXPECT_EQ(readBytes(path("config.ini")), "[Display]\r\nWidth 800\r\nHeight 600\r\nBpp 32\r\n");
+  EXPECT_EQ(launchRecord(dir_), gameRecord(false)) << host_->said();
+}
+
 TEST_F(LauncherFlowTest, MissionsThatCannotBeReadAreListedAndKeepTheirWeapon) {
   installGame();
   writeBytes(mission(1), "int PlayerWeapon2 = 0;\r\n");
