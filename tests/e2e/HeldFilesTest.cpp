@@ -69,7 +69,9 @@ PressOutcome press(const GameFolder& game, const LauncherChoice& choice,
       outcome.exitCode = code;
       break;
     }
-    // A message box disables the window too: a disabled window counts only while none is up.
+    // A message box disables the window too, in the instant before it shows: a disabled window
+    // counts only while none is up, and a window seen disabled by a box about to show may be
+    // taken for a wait (no test expects the absence of a wait here).
     if (outcome.boxes.empty() && !outcome.waited && !anyBox(processId) && IsWindow(run.window) &&
         !IsWindowEnabled(run.window) && !anyBox(processId)) {
       outcome.waited = true;
@@ -241,17 +243,20 @@ TEST(HeldFiles, ASecondPressAndEscDuringTheWaitDoNoHarm) {
   EXPECT_EQ(waitForLaunchRecord(game.path()), launchRecord(game.path(), false));
 }
 
-// A read-only mission is told at once: the program never waits for it.
-TEST(HeldFiles, AReadOnlyMissionIsToldWithoutAWait) {
+// A read-only mission is told as read-only, never as held, and the rest is written. (That it
+// is told without a pause is shown in-process, where the pause itself can be seen:
+// launcher_flow_test, FilesThatCannotBeWrittenForGoodAreToldWithoutAWait.)
+TEST(HeldFiles, AReadOnlyMissionIsToldAsReadOnly) {
   GameFolder game("readonly", appliedGameFiles());
   const std::string target = game / missionPath(1);
   const std::string before = game.read(missionPath(1));
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
   const PressOutcome outcome = press(game, kAnotherWeapon);
   SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-  EXPECT_FALSE(outcome.waited);
   ASSERT_EQ(outcome.boxes.size(), 1u) << testing::PrintToString(outcome.boxes);
   EXPECT_TRUE(mentions(outcome.boxes, widePath(target) + fromGbk(gbk::reasonReadOnly)))
+      << testing::PrintToString(outcome.boxes);
+  EXPECT_FALSE(mentions(outcome.boxes, fromGbk(gbk::reasonInUse)))
       << testing::PrintToString(outcome.boxes);
   EXPECT_EQ(outcome.exitCode, 0u);
   EXPECT_EQ(game.read(missionPath(1)), before);
@@ -263,9 +268,12 @@ TEST(HeldFiles, AReadOnlyMissionIsToldWithoutAWait) {
 TEST(HeldFiles, ConfigIniHeldPastTheWaitIsToldAsInUse) {
   GameFolder game("config", appliedGameFiles());
   const std::string before = game.read("config.ini");
-  FileHolder holder({game / "config.ini"}, FileHolder::nothing);
-  ASSERT_TRUE(holder.held());
-  const PressOutcome outcome = press(game, kAnotherWeapon);
+  PressOutcome outcome;
+  {
+    FileHolder holder({game / "config.ini"}, FileHolder::nothing);
+    ASSERT_TRUE(holder.held());
+    outcome = press(game, kAnotherWeapon);
+  }
   EXPECT_TRUE(outcome.waited);
   ASSERT_EQ(outcome.boxes.size(), 1u) << testing::PrintToString(outcome.boxes);
   EXPECT_TRUE(mentions(outcome.boxes, fromGbk(gbk::configInUse) + widePath(game / "config.ini")))
