@@ -244,6 +244,7 @@ void settleFlushes(std::vector<PendingMission>& pending, std::vector<RecordEntry
 // by side, within the press's wait.
 void commitAll(std::vector<PendingMission>& pending, std::vector<UnwrittenFile>& unwritten) {
   std::vector<PendingMission*> missions;
+  missions.reserve(pending.size());
   for (PendingMission& mission : pending) missions.push_back(&mission);
   attemptWaitingOutHolds(std::move(missions), [&](PendingMission* mission, bool last) {
     if (mission->file->commit()) return true;
@@ -261,8 +262,8 @@ template <typename Visit>
 void eachMission(const Path& runDirectory, std::vector<UnwrittenFile>& unwritten, Visit visit) {
   FileReader reader;
   HeldArea held;
-  std::vector<int32_t> missions;
-  for (int32_t n = 1; n <= kMissionCount; ++n) missions.push_back(n);
+  std::vector<int32_t> missions(kMissionCount);
+  for (int32_t n = 1; n <= kMissionCount; ++n) missions[n - 1] = n;
   attemptWaitingOutHolds(std::move(missions), [&](int32_t n, bool last) {
     MissionPass pass(reader, held, withName(runDirectory, missionFileName(n)));
     FileFault fault = FileFault::none;
