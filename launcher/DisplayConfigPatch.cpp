@@ -8,6 +8,7 @@
 #include "launcher/DisplayConfigContent.h"
 #include "services/FileReading.h"
 #include "services/FileReplacement.h"
+#include "services/HeldFiles.h"
 #include "services/Wide.h"
 
 Path displayConfigFileName(LauncherHost& host) {
@@ -18,8 +19,11 @@ DisplayConfigOutcome patchDisplayConfig(LauncherControls& controls, LauncherHost
                                         FileFault& fault) {
   fault = FileFault::none;
   const Path name = displayConfigFileName(host);
-  const std::optional<ByteBuffer> content = tryReadFile(name);
-  if (!content) return DisplayConfigOutcome::unreadable;
+  FileFault readFault = FileFault::none;
+  const std::optional<ByteBuffer> content = tryReadFile(name, &readFault);
+  if (!content) {
+    return waitsOut(readFault) ? DisplayConfigOutcome::inUse : DisplayConfigOutcome::unreadable;
+  }
   std::optional<std::string> patched =
       patchDisplayConfigContent(content->bytes, controls.selection(LauncherList::resolution));
   if (!patched) return DisplayConfigOutcome::tooFewLines;

@@ -9,7 +9,8 @@
 enum class DisplayConfigOutcome {
   written,      // or already holding the chosen size, when nothing needed writing
   writeFailed,  // the file stays as it was
-  unreadable,   // missing or unreadable (a folder, held open for writing)
+  unreadable,   // missing or unreadable (a folder, no permission)
+  inUse,        // held by another program past the press's wait: left as it is
   tooFewLines,  // fewer than three lines as CR LF separates them: left as it is
 };
 

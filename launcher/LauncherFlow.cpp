@@ -9,6 +9,7 @@
 #include "launcher/OriginalWeapons.h"
 #include "launcher/SettingsStore.h"
 #include "services/FileReplacement.h"
+#include "services/HeldFileWait.h"
 #include "services/Wide.h"
 
 void LauncherFlow::onWindowCreated() {
@@ -72,6 +73,8 @@ class WritingTurn {
 LauncherFlow::GameFileWrites LauncherFlow::writeGameFiles(std::vector<UnwrittenFile>& unwritten,
                                                           bool tellMissingLevel) {
   GameFileWrites writes;
+  // The one wait of the press for files that other programs hold for a moment.
+  HeldFileWait heldFiles;
   {
     // Everything is read and written inside the turn: the record of the originals and the
     // missions are read only once no other apply can change them.
@@ -91,6 +94,7 @@ LauncherFlow::GameFileWrites LauncherFlow::writeGameFiles(std::vector<UnwrittenF
   }
   // The missing mission folder is told between the missions and "config.ini", with the turn
   // given back while the box is up, so that no other apply waits on it.
+  heldFiles.restoreWindows();
   host_.showMessage(gbkToWide(gbk::missionFolderMissing), 0);
   const WritingTurn turn(host_);
   if (!turn.held()) {
@@ -137,6 +141,10 @@ void LauncherFlow::reportUnwritten(const std::vector<UnwrittenFile>& unwritten) 
 }
 
 void LauncherFlow::onStartGameClicked() {
+  // A press while the apply waits for a held file (its window handles its messages
+  // meanwhile) does nothing: the apply under way goes on.
+  if (applying_) return;
+  const ApplyUnderWay underWay(applying_);
   std::vector<UnwrittenFile> unwritten;
   const GameFileWrites writes = writeGameFiles(unwritten, true);
   // Without the turn nothing was written, and the game is started as after a list of files
@@ -148,11 +156,11 @@ void LauncherFlow::onStartGameClicked() {
   }
   if (!unwritten.empty()) reportUnwritten(unwritten);
   const Path runDirectory = host_.runDirectory();
-  if (writes.display == DisplayConfigOutcome::unreadable ||
-      writes.display == DisplayConfigOutcome::tooFewLines) {
-    const char* problem = writes.display == DisplayConfigOutcome::unreadable
-                              ? gbk::configUnreadable
-                              : gbk::configTooFewLines;
+  if (writes.display != DisplayConfigOutcome::written &&
+      writes.display != DisplayConfigOutcome::writeFailed) {
+    const char* problem = writes.display == DisplayConfigOutcome::unreadable ? gbk::configUnreadable
+                          : writes.display == DisplayConfigOutcome::inUse    ? gbk::configInUse
+                                                                          : gbk::configTooFewLines;
     host_.showMessage(gbkToWide(problem) + displayConfigFileName(host_).wide(), 0);
     host_.endAfterFailure();
     return;

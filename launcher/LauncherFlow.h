@@ -67,6 +67,19 @@ class LauncherFlow {
   // and Yes starts the program itself with them to write the files again.
   void reportUnwritten(const std::vector<UnwrittenFile>& unwritten);
 
+  // Set while a press's apply runs, cleared when it ends however it ends.
+  class ApplyUnderWay {
+   public:
+    explicit ApplyUnderWay(bool& flag) : flag_(flag) { flag_ = true; }
+    ~ApplyUnderWay() { flag_ = false; }
+    ApplyUnderWay(const ApplyUnderWay&) = delete;
+    ApplyUnderWay& operator=(const ApplyUnderWay&) = delete;
+
+   private:
+    bool& flag_;
+  };
+
   LauncherControls& controls_;
   LauncherHost& host_;
+  bool applying_ = false;
 };

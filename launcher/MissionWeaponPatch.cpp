@@ -16,6 +16,7 @@
 #include "launcher/WeaponLineSearch.h"
 #include "services/FileReading.h"
 #include "services/FileReplacement.h"
+#include "services/HeldFileWait.h"
 #include "services/Wide.h"
 
 namespace {
@@ -239,30 +240,43 @@ void settleFlushes(std::vector<PendingMission>& pending, std::vector<RecordEntry
   added = std::move(kept);
 }
 
+// Each new mission in its file's place; those held by another program are waited for side
+// by side, within the press's wait.
 void commitAll(std::vector<PendingMission>& pending, std::vector<UnwrittenFile>& unwritten) {
-  for (PendingMission& mission : pending) {
-    if (!mission.file->commit()) unwritten.push_back({mission.name, mission.file->fault()});
-  }
+  std::vector<PendingMission*> missions;
+  missions.reserve(pending.size());
+  for (PendingMission& mission : pending) missions.push_back(&mission);
+  attemptWaitingOutHolds(std::move(missions), [&](PendingMission* mission, bool last) {
+    if (mission->file->commit()) return true;
+    if (waitsOut(mission->file->fault()) && !last) return false;
+    unwritten.push_back({mission->name, mission->file->fault()});
+    return true;
+  });
 }
 
-// Each mission file that exists, in turn, read up to its weapon line through one reader and
-// one area for the whole apply: `visit(n, pass, found)`. One that cannot be read is listed
-// with its cause and not visited.
+// Each mission file that exists, read up to its weapon line through one reader and one area
+// for the whole apply: `visit(n, pass, found)`. One that cannot be read is listed with its
+// cause and not visited. One held by another program is passed over and visited once it is
+// let go, after the others, within the press's wait.
 template <typename Visit>
 void eachMission(const Path& runDirectory, std::vector<UnwrittenFile>& unwritten, Visit visit) {
   FileReader reader;
   HeldArea held;
-  for (int32_t n = 1; n <= kMissionCount; ++n) {
+  std::vector<int32_t> missions(kMissionCount);
+  for (int32_t n = 1; n <= kMissionCount; ++n) missions[n - 1] = n;
+  attemptWaitingOutHolds(std::move(missions), [&](int32_t n, bool last) {
     MissionPass pass(reader, held, withName(runDirectory, missionFileName(n)));
     FileFault fault = FileFault::none;
     const MissionPass::Found found = pass.find(fault);
     if (found == MissionPass::Found::unreadable) {
+      if (waitsOut(fault) && !last) return false;
       // Asked only of a file that could not be opened: a mission that is not there stays so.
       if (fileExists(pass.name())) unwritten.push_back({pass.name(), fault});
-      continue;
+      return true;
     }
     visit(n, pass, found);
-  }
+    return true;
+  });
 }
 
 // Writes one weapon line into every mission. Before any mission is replaced, the record

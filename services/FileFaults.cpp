@@ -37,3 +37,12 @@ FileFault replaceFault(const std::wstring& name, DWORD attributes) {
                                FILE_ATTRIBUTE_NORMAL, nullptr));
   return probe.valid() ? FileFault::none : faultOfLastError();
 }
+
+FileFault deleteFault(const std::wstring& name, DWORD error) {
+  if (error != ERROR_ACCESS_DENIED) return faultOfError(error);
+  // Refused as a delete is refused to a file that another program holds open: asked again
+  // with the delete access alone, which only a holder that shares no deletion stops.
+  FileHandle probe(
+      CreateFileW(name.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return probe.valid() ? FileFault::noPermission : faultOfLastError();
+}

@@ -17,3 +17,6 @@ FileFault readFault(const std::wstring& name, DWORD error);
 // Why the target may not be replaced: a folder, read-only, or held open by another program
 // (an open for writing without sharing, which cuts nothing, must succeed). none: it may.
 FileFault replaceFault(const std::wstring& name, DWORD attributes);
+// Why a file could not be deleted: held by another program (also when the system said
+// "access denied" and a probe of the file shows it held), no permission, or another cause.
+FileFault deleteFault(const std::wstring& name, DWORD error);

@@ -7,6 +7,7 @@
 #include "services/FileFaults.h"
 #include "services/FileHandle.h"
 #include "services/FileReading.h"
+#include "services/HeldFileWait.h"
 
 namespace {
 
@@ -44,7 +45,10 @@ bool fileExists(const Path& name) {
   return true;
 }
 
-std::optional<ByteBuffer> tryReadFile(const Path& name, FileFault* fault) {
+namespace {
+
+// One try at the whole file.
+std::optional<ByteBuffer> readWhole(const Path& name, FileFault* fault) {
   // Until the content is there, the cause is that it could not be read.
   if (fault != nullptr) *fault = FileFault::unreadable;
   if (name.empty()) return std::nullopt;
@@ -77,6 +81,16 @@ std::optional<ByteBuffer> tryReadFile(const Path& name, FileFault* fault) {
   result.bytes.resize(got);
   if (fault != nullptr) *fault = FileFault::none;
   return result;
+}
+
+}  // namespace
+
+std::optional<ByteBuffer> tryReadFile(const Path& name, FileFault* fault) {
+  FileFault cause = FileFault::none;
+  std::optional<ByteBuffer> content = readWhole(name, &cause);
+  while (!content && waitOutHold(cause)) content = readWhole(name, &cause);
+  if (fault != nullptr) *fault = cause;
+  return content;
 }
 
 ByteBuffer readFileOrEmpty(const Path& name) { return tryReadFile(name).value_or(ByteBuffer{}); }

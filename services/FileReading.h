@@ -18,7 +18,8 @@ bool fileExists(const Path& name);
 
 // The whole file; no value when it cannot be read (missing, a folder, unreadable or held
 // open for writing), which an empty file is told apart from. fault, when given, receives
-// why (FileFault::none when it was read).
+// why (FileFault::none when it was read). A file held by another program is tried again
+// within the wait of the press under way (services/HeldFileWait.h), if there is one.
 std::optional<ByteBuffer> tryReadFile(const Path& name, FileFault* fault = nullptr);
 // The whole file, and empty content when it cannot be read: for a caller to whom an
 // unreadable file and an empty one are the same.
@@ -39,7 +40,8 @@ class FileReader {
 
   // Opens a file for reading (others may read it too, none may write it) in place of the
   // one before. False when it cannot be read: missing, a folder, or held open for writing
-  // by another program.
+  // by another program. Tried once: a caller with many files waits out the held ones side
+  // by side (attemptWaitingOutHolds, services/HeldFileWait.h).
   bool open(const Path& name, FileFault* fault = nullptr);
   // Reads the next bytes of the open file into `into`, as many as fit: how many were read,
   // 0 at the end of the file, no value when reading failed.

@@ -12,6 +12,7 @@
 #include "services/FileFaults.h"
 #include "services/FileHandle.h"
 #include "services/FileReplacement.h"
+#include "services/HeldFileWait.h"
 #include "services/TemporaryName.h"
 #include "services/WriteSteps.h"
 
@@ -109,6 +110,14 @@ bool processEnded(DWORD processId) {
   return ended;
 }
 
+// Deletes a file, tried again while another program holds it, within the press's wait.
+bool removeWaitingOutHolds(const std::wstring& name) {
+  while (DeleteFileW(name.c_str()) == FALSE) {
+    if (!waitOutHold(deleteFault(name, GetLastError()))) return false;
+  }
+  return true;
+}
+
 // The leftovers in one folder: those of the targets that lie in it.
 int removeLeftoversIn(const Path& folder, std::span<const Path> targets) {
   const std::wstring prefix = folder.wide() + L'\\';
@@ -138,7 +147,7 @@ int removeLeftoversIn(const Path& folder, std::span<const Path> targets) {
     if (!writer || *writer == 0 || *writer == GetCurrentProcessId() || !processEnded(*writer)) {
       continue;
     }
-    if (DeleteFileW(longFormOf(prefix + found.cFileName).c_str())) ++removed;
+    if (removeWaitingOutHolds(longFormOf(prefix + found.cFileName))) ++removed;
   } while (FindNextFileW(search, &found));
   FindClose(search);
   return removed;
@@ -174,11 +183,14 @@ FileReplacement::FileReplacement(const Path& name)
       FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
   finalAttributes_ = FILE_ATTRIBUTE_ARCHIVE |
                      (targetAttributes == INVALID_FILE_ATTRIBUTES ? 0 : targetAttributes & kept);
-  temp_ = createTemporaryBeside(name, tempName_);
+  FileFault cause = FileFault::none;
+  do {
+    temp_ = createTemporaryBeside(name, tempName_);
+    cause = temp_ == INVALID_HANDLE_VALUE ? faultOfLastError() : FileFault::none;
+  } while (temp_ == INVALID_HANDLE_VALUE && waitOutHold(cause));
   if (temp_ == INVALID_HANDLE_VALUE) {
     // Refused beside an existing target: the folder takes no new file, unless the target
     // may not be written either, which fault() asks once the caller holds it no more.
-    FileFault cause = faultOfLastError();
     if (cause == FileFault::noPermission && targetAttributes != INVALID_FILE_ATTRIBUTES) {
       cause = FileFault::folderRefusesNewFiles;
       askTarget_ = true;
@@ -291,12 +303,15 @@ bool FileReplacement::flushed() {
 
 bool FileReplacement::commit() {
   if (temp_ == INVALID_HANDLE_VALUE) return fail(FileFault::other);
+  if (ok_) fault_ = FileFault::none;  // a try after a hold
   RenameRequest rename(target_);
   bool done = ok_;
   if (done && !rename.valid()) done = fail(FileFault::other);
   if (done && !flushed_) done = flushed();
   if (done) {
     const FileFault refused = replaceFault(target_, GetFileAttributesW(target_.c_str()));
+    // Held by another program: the new content stays, delete-pending, for another try.
+    if (waitsOut(refused)) return heldBack();
     if (refused != FileFault::none) done = fail(refused);
   }
   // An end between these two calls leaves the complete new content beside the target,
@@ -312,7 +327,17 @@ bool FileReplacement::commit() {
   }
   if (done) {
     reachedWriteStep(WriteStep::attributed);
-    if (!rename.applyTo(temp_)) done = fail(renameFault(target_, GetLastError()));
+    if (!rename.applyTo(temp_)) {
+      const FileFault refused = renameFault(target_, GetLastError());
+      // Held at the very instant of the rename: the file goes back to what it was before
+      // the rename's steps, signature and pending delete, for another try.
+      if (waitsOut(refused) && setAttributes(temp_, kTemporaryAttributes) &&
+          setDeletePending(temp_, true)) {
+        pending_ = true;
+        return heldBack();
+      }
+      done = fail(refused);
+    }
   }
   if (!done) {
     discard();
@@ -322,6 +347,11 @@ bool FileReplacement::commit() {
   const bool closed = CloseHandle(temp_) != FALSE;
   temp_ = INVALID_HANDLE_VALUE;
   return closed || fail(faultOfLastError());
+}
+
+bool FileReplacement::heldBack() {
+  fault_ = FileFault::inUse;
+  return false;
 }
 
 void FileReplacement::discard() {
@@ -339,7 +369,8 @@ bool writeFile(const Path& name, std::initializer_list<const ByteBuffer*> buffer
   for (const ByteBuffer* buffer : buffers) {
     if (buffer != nullptr) replacement.append(buffer->bytes);
   }
-  const bool written = replacement.commit();
+  bool written = replacement.commit();
+  while (!written && waitOutHold(replacement.fault())) written = replacement.commit();
   if (fault != nullptr) *fault = replacement.fault();
   return written;
 }

@@ -57,7 +57,9 @@ class FileReplacement {
   // Flushes the new content to the disk, unless flushed since the last append, and puts it
   // in place of the target. False, with the
   // target unchanged and the temporary file gone, when anything failed or the target may
-  // not be replaced: a folder, read-only, or held open by another program.
+  // not be replaced: a folder or read-only. A target held by another program gives false
+  // with fault() FileFault::inUse and keeps the new content for another commit (the
+  // destructor removes it, should none follow).
   bool commit();
   // Why the replacement failed; FileFault::none while it has not. Asked after the caller
   // has closed its own handles to the target.
@@ -65,6 +67,7 @@ class FileReplacement {
 
  private:
   bool fail(FileFault fault);
+  bool heldBack();
   void discard();
   // Waits for a flush begun on the pool's thread, if one was, and takes its result: true
   // when it reached the disk.
@@ -86,7 +89,8 @@ class FileReplacement {
 };
 
 // Removes the temporary files of replacements of the files `targets` (full paths) whose
-// writing process is no longer running: what a writer ended at the wrong instant (before its
+// writing process is no longer running (one that another program holds for a moment is
+// tried again within the press's wait): what a writer ended at the wrong instant (before its
 // file was delete-pending, or after that was cleared for the rename) left behind, each
 // looked for in its target's folder. Only a file that carries the whole signature of a
 // temporary file, a name of its form made for one of the targets in that folder and its
@@ -98,7 +102,9 @@ int removeLeftoverTemporaries(std::span<const Path> targets);
 // Replaces the whole content with the buffers written back to back. The new content goes
 // to a temporary file in the same folder which then replaces the target in one step, so on
 // any failure the target keeps its old content byte for byte and no temporary file is left.
-// A read-only target or one held open by another program gives false and stays unchanged.
+// A read-only target gives false at once and stays unchanged; one held open by another
+// program is tried again within the wait of the press under way (services/HeldFileWait.h),
+// and gives false, unchanged, when the wait runs out or there is none.
 // fault, when given, receives why the file could not be written (FileFault::none when it was).
 bool writeFile(const Path& name, std::initializer_list<const ByteBuffer*> buffers,
                FileFault* fault = nullptr);

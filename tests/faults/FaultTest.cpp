@@ -79,9 +79,8 @@ const FileFaultCase kFileFaults[] = {
      }},
     {"wdpz.ini held by another program", "wdpz.ini", Fault::locked, 0, gbk::filesNotWritten,
      [](FolderFiles& e, const FolderFiles& b) { keep(e, b, "wdpz.ini"); }},
-    // Held config.ini reads as missing: the apply stops before the game.
-    {"config.ini held by another program", "config.ini", Fault::locked, kFailed,
-     gbk::configUnreadable,
+    // config.ini held past the wait is told as in use: the apply stops before the game.
+    {"config.ini held by another program", "config.ini", Fault::locked, kFailed, gbk::configInUse,
      [](FolderFiles& e, const FolderFiles& b) {
        keep(e, b, "config.ini");
        e.erase("launch-record.txt");

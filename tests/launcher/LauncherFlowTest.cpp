@@ -614,6 +614,74 @@ TEST_F(LauncherFlowTest, FilesThatCannotBeWrittenAreListedBeforeTheStart) {
   EXPECT_TRUE(controls_->destroyRequested());
 }
 
+// The files that a timer of this thread lets go of: it runs only when the thread handles its
+// messages, which during an apply is the wait for held files alone.
+std::vector<std::unique_ptr<HeldFile>>* heldForAMoment = nullptr;
+void CALLBACK letGoOfHeldFiles(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  heldForAMoment->clear();
+}
+
+// Files held for a moment by another program, shared with readers (the missions: read, but
+// not replaced) or with nobody (config.ini: not even read), let go while the apply waits:
+// every file is written and nothing is said.
+TEST_F(LauncherFlowTest, FilesHeldForAMomentAreWaitedOut) {
+  installGame();
+  writeBytes(mission(1), "int PlayerWeapon2 = 0;\r\n");
+  writeBytes(mission(2), "int PlayerWeapon2 = 0;\r\n");
+  createWindow();
+  controls_->setSelection(LauncherList::weapon, 2);
+  std::vector<std::unique_ptr<HeldFile>> held;
+  held.push_back(std::make_unique<HeldFile>(mission(1), HeldFile::readersOnly));
+  held.push_back(std::make_unique<HeldFile>(mission(2), HeldFile::readersOnly));
+  held.push_back(std::make_unique<HeldFile>(path("config.ini"), HeldFile::nothing));
+  for (const auto& file : held) ASSERT_TRUE(file->held());
+  heldForAMoment = &held;
+  ASSERT_NE(SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &letGoOfHeldFiles), 0u);
+  apply();
+  heldForAMoment = nullptr;
+  EXPECT_TRUE(held.empty()) << "the apply handled its messages while it waited";
+  EXPECT_TRUE(host_->messages.empty()) << host_->said();
+  EXPECT_EQ(readBytes(mission(1)), "int PlayerWeapon2 = 3;\r\n");
+  EXPECT_EQ(readBytes(mission(2)), "int PlayerWeapon2 = 3;\r\n");
+  EXPECT_EQ(readBytes(path("config.ini")), "[Display]\r\nWidth 800\r\nHeight 600\r\nBpp 32\r\n");
+  EXPECT_EQ(launchRecord(dir_), gameRecord(false)) << host_->said();
+}
+
+// Set by a timer of this thread, which runs only when the thread handles its messages: in an
+// apply, only while it pauses for a held file.
+bool pausedForAHold = false;
+void CALLBACK notePause(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  pausedForAHold = true;
+}
+
+// A read-only mission and a folder where a mission belongs are told at once: the apply
+// never pauses for them (a pause lasts long past the timer's due time).
+TEST_F(LauncherFlowTest, FilesThatCannotBeWrittenForGoodAreToldWithoutAWait) {
+  installGame();
+  writeBytes(mission(1), "int PlayerWeapon2 = 0;\r\n");
+  writeBytes(mission(2), "int PlayerWeapon2 = 0;\r\n");
+  makeFolder(mission(3));
+  SetFileAttributesA(mission(1).c_str(), FILE_ATTRIBUTE_READONLY);
+  createWindow();
+  controls_->setSelection(LauncherList::weapon, 2);
+  pausedForAHold = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &notePause);
+  ASSERT_NE(timer, 0u);
+  apply();
+  KillTimer(nullptr, timer);
+  SetFileAttributesA(mission(1).c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_FALSE(pausedForAHold);
+  ASSERT_EQ(host_->messages.size(), 1u);
+  const std::string& text = host_->messages[0].text;
+  EXPECT_NE(text.find(mission(1) + gbk::reasonReadOnly), std::string::npos) << text;
+  EXPECT_NE(text.find(mission(3) + gbk::reasonFolderInPlace), std::string::npos) << text;
+  EXPECT_EQ(text.find(gbk::reasonInUse), std::string::npos) << text;
+  EXPECT_EQ(readBytes(mission(1)), "int PlayerWeapon2 = 0;\r\n");
+  EXPECT_EQ(readBytes(mission(2)), "int PlayerWeapon2 = 3;\r\n");
+}
+
 TEST_F(LauncherFlowTest, MissionsThatCannotBeReadAreListedAndKeepTheirWeapon) {
   installGame();
   writeBytes(mission(1), "int PlayerWeapon2 = 0;\r\n");
