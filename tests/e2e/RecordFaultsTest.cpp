@@ -492,8 +492,9 @@ TEST(RecordFaults, MissionLineBreaksAndEncodings) {
   }
 }
 
-// A damaged stored choice never writes a weapon number that no choice gives: a list without a
-// selection is taken as one past its end, its last entry.
+// The administrator instance's argument with no selection (-1) for a list takes that list's
+// last entry, never none, so it never writes a weapon number that no choice gives. (A damaged
+// value in wdpz.ini is read the same way: LauncherFlowTest.LoadRulesAndWhatTheNextApplySaves.)
 TEST(RecordFaults, NoSelectionInTheArgumentIsTheLastEntry) {
   GameFolder game(
       "no selection",
