@@ -10,6 +10,7 @@
 #include "launcher/SettingsStore.h"
 #include "services/FileReplacement.h"
 #include "services/HeldFileWait.h"
+#include "services/Launch.h"
 #include "services/Wide.h"
 
 void LauncherFlow::onWindowCreated() {
@@ -35,7 +36,8 @@ bool LauncherFlow::saveSettings(FileFault* fault) {
 }
 
 std::wstring LauncherFlow::gameCommandLine(const Path& runDirectory, bool windowed) {
-  return L"\"" + withName(runDirectory, gbk::gameProgramName).wide() + L"\"" +
+  // A game whose path is too long to start by it is started by its short form.
+  return L"\"" + startablePath(withName(runDirectory, gbk::gameProgramName)).wide() + L"\"" +
          (windowed ? gbkToWide(gbk::windowedArgument) : std::wstring());
 }
 
@@ -156,29 +158,47 @@ void LauncherFlow::onStartGameClicked() {
   }
   if (!unwritten.empty()) reportUnwritten(unwritten);
   const Path runDirectory = host_.runDirectory();
-  if (writes.display != DisplayConfigOutcome::written &&
-      writes.display != DisplayConfigOutcome::writeFailed) {
-    const char* problem = writes.display == DisplayConfigOutcome::unreadable ? gbk::configUnreadable
-                          : writes.display == DisplayConfigOutcome::inUse    ? gbk::configInUse
-                                                                          : gbk::configTooFewLines;
-    host_.showMessage(gbkToWide(problem) + displayConfigFileName(host_).wide(), 0);
+  if (tellConfigProblem(writes.display)) {
     host_.endAfterFailure();
     return;
   }
-  if (!host_.startProgram(gameCommandLine(runDirectory, controls_.isTicked()), runDirectory)) {
+  if (!host_.startProgram(gameCommandLine(runDirectory, controls_.isTicked()),
+                          startablePath(runDirectory))) {
     host_.showMessage(
         gbkToWide(gbk::gameStartFailed) + withName(runDirectory, gbk::gameProgramName).wide(), 0);
   }
   controls_.destroyWindow();
 }
 
+bool LauncherFlow::tellConfigProblem(DisplayConfigOutcome display) {
+  const char* problem = nullptr;
+  switch (display) {
+    case DisplayConfigOutcome::written:
+    case DisplayConfigOutcome::writeFailed:  // listed with the files not written
+      return false;
+    case DisplayConfigOutcome::unreadable:
+      problem = gbk::configUnreadable;
+      break;
+    case DisplayConfigOutcome::inUse:
+      problem = gbk::configInUse;
+      break;
+    case DisplayConfigOutcome::tooFewLines:
+      problem = gbk::configTooFewLines;
+      break;
+  }
+  host_.showMessage(gbkToWide(problem) + displayConfigFileName(host_).wide(), 0);
+  return true;
+}
+
 bool LauncherFlow::writeAsAdministrator() {
   std::vector<UnwrittenFile> unwritten;
-  if (!writeGameFiles(unwritten, false).turnHeld) {
+  const GameFileWrites writes = writeGameFiles(unwritten, false);
+  if (!writes.turnHeld) {
     host_.showMessage(gbkToWide(gbk::applyTurnUnavailable), 0);
     return false;
   }
-  if (unwritten.empty()) return true;
-  host_.showMessage(unwrittenFilesMessage(unwritten, false), 0);
-  return false;
+  if (!unwritten.empty()) host_.showMessage(unwrittenFilesMessage(unwritten, false), 0);
+  // config.ini that could not be used is told as the window tells it.
+  const bool configProblem = tellConfigProblem(writes.display);
+  return unwritten.empty() && !configProblem;
 }
