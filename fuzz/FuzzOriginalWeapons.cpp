@@ -68,11 +68,7 @@ void renumber(std::string& line, uint8_t where, bool checked) {
   line.replace(tab + 1, numberEnd - tab - 1, std::to_string(numbers[where % 6] + where / 6 % 3));
   if (!checked) return;
   const size_t last = line.rfind('\t');
-  static constexpr char kDigits[] = "0123456789abcdef";
-  const uint32_t crc = recordLineCheck(std::string_view(line).substr(0, last));
-  std::string field = "~";
-  for (int shift = 28; shift >= 0; shift -= 4) field += kDigits[(crc >> shift) & 0xF];
-  line.replace(last + 1, std::string::npos, field);
+  line.replace(last + 1, std::string::npos, checkField(std::string_view(line).substr(0, last)));
 }
 
 // One step of damage to the record's bytes.
@@ -153,8 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const OriginalWeapons read = readOriginalWeapons(content);
   // What the reader gives is bounded by what it read: a damaged line for a line at most.
-  check(read.damagedLines().size() <= static_cast<size_t>(std::count(content.begin(), content.end(), '\n') +
-                                                          std::count(content.begin(), content.end(), '\r') + 1),
+  check(read.damagedLines().size() <=
+            static_cast<size_t>(std::count(content.begin(), content.end(), '\n') +
+                                std::count(content.begin(), content.end(), '\r') + 1),
         "no more damaged lines than lines");
   // A record extended takes only the new lines and its end line, and every number written
   // reads back.

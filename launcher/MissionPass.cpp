@@ -77,4 +77,3 @@ std::unique_ptr<FileReplacement> MissionPass::rewrite(std::string_view replaceme
   }
   return std::move(out_);
 }
-

@@ -101,4 +101,3 @@ class MissionPass {
   uint64_t heldFrom_ = 0;
   std::unique_ptr<FileReplacement> out_;
 };
-

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "LauncherTemplate.h"
+#include "launcher/RecordLines.h"
 
 // The item value of the entry "各关原版", the last of the sub-weapon list, as the window
 // template gives it: no weapon number of the game. Choosing it writes back the recorded
@@ -131,9 +132,9 @@ class OriginalWeapons {
 
   std::array<Mission, kMissionCount> missions_{};
   std::vector<DamagedRecordLine> damagedLines_;
-  uint32_t highestMissing_ = 0;           // the highest entry number not found, 0 for none
-  bool endMissing_ = false;               // entries may have been lost after the last one found
-  uint32_t lastNumber_ = 0;               // the highest entry number found
+  uint32_t highestMissing_ = 0;  // the highest entry number not found, 0 for none
+  bool endMissing_ = false;      // entries may have been lost after the last one found
+  uint32_t lastNumber_ = 0;      // the highest entry number found
   bool allInDoubt_ = false;
   bool holdsNothing_ = true;
 };
@@ -150,11 +151,3 @@ OriginalWeapons readOriginalWeapons(std::string_view content);
 // record's reader takes (999999999): such a record takes no new entry.
 std::optional<std::string> recordWith(std::string_view content, const OriginalWeapons& record,
                                       const std::vector<RecordEntry>& added);
-
-// The original line in the form the record keeps it, and back (no value for a form that no
-// line gives: a lone backslash, another letter after one, a CR or LF).
-std::string escapeOriginalLine(std::string_view line);
-std::optional<std::string> unescapeOriginalLine(std::string_view escaped);
-
-// The CRC-32 (the polynomial of zip and PNG) of the bytes: the check of a record line.
-uint32_t recordLineCheck(std::string_view bytes);

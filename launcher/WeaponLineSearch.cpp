@@ -121,6 +121,5 @@ void WeaponLineSearch::finish() {
 }
 
 bool WeaponLineSearch::lineAfterByteOrderMark() const {
-  return head_.size() == kHeadSize && head_.starts_with(kByteOrderMark) &&
-         head_.ends_with(kPrefix);
+  return head_.size() == kHeadSize && head_.starts_with(kByteOrderMark) && head_.ends_with(kPrefix);
 }

@@ -53,7 +53,8 @@ TEST(ElevatedApply, ConfigIniThatCannotBeUsedIsToldAndEndsWithExitCode1) {
               std::vector<std::wstring>{fromGbk(gbk::defaultCaption) + L"\n" + fromGbk(c.told) +
                                         widePath(game / "config.ini")});
     // A folder reads as "<missing>", as a missing file does.
-    EXPECT_EQ(game.read("config.ini"), c.config && *c.config != "<folder>" ? *c.config : "<missing>");
+    EXPECT_EQ(game.read("config.ini"),
+              c.config && *c.config != "<folder>" ? *c.config : "<missing>");
     EXPECT_EQ(game.read(missionPath(2)), kMission2Patched);
   }
 }

@@ -222,7 +222,8 @@ std::vector<Row> rows() {
   const std::string endForged = originalsRecord(kAfter58) + "end\t999999999\t~9c6460e3\r\n";
   // Mission 2's original forged with its check made anew, a line break escaped inside it.
   const std::string breakForged = edited(
-      recordLine(4), "sn02_.pst\t3\toriginal\tint PlayerWeapon2 = 1; // x\\r\\nint Cheat = 1;\t~0f17b893\r\n");
+      recordLine(4),
+      "sn02_.pst\t3\toriginal\tint PlayerWeapon2 = 1; // x\\r\\nint Cheat = 1;\t~0f17b893\r\n");
   const std::vector<RecordLine> allAgain = {{1, false, kLine1}, {1, true, k1},
                                             {2, false, kLine2}, {2, true, k1},
                                             {3, false, kLine3}, {3, true, k1}};
@@ -519,35 +520,22 @@ TEST(RecordFaults, EachRowEndsWithEveryMissionAndTheRecordAsTheyMustBe) {
 TEST(RecordFaults, MissionLineBreaksAndEncodings) {
   const struct {
     const char* name;
-    std::string mission;                     // as mission 2
-    std::string patched;                     // after 忍刀
-    std::wstring cause;  // the apply of 忍刀 lists mission 2 with it ("" for none)
-    std::wstring below;  // and this below the list
+    std::string mission;  // as mission 2
+    std::string patched;  // after 忍刀
+    std::wstring cause;   // the apply of 忍刀 lists mission 2 with it ("" for none)
+    std::wstring below;   // and this below the list
   } cases[] = {
       {"UTF-8 comments: the next line stays",
        utf8(L"int PlayerWeapon2 = 3; // 副武器编号\r\nint EnemyCount = 12; // 敌人数量\r\n"),
-       k58 + utf8(L"\r\nint EnemyCount = 12; // 敌人数量\r\n"),
-       L"",
-       L""},
-      {"a GBK lead byte right before the CR LF",
-       "int PlayerWeapon2 = 6; // \xA9\r\nEnd\r\n",
-       k58 + "\r\nEnd\r\n",
-       L"",
-       L""},
-      {"LF line breaks",
-       "// 2\nint PlayerWeapon2 = 1; // x\nEnd\n",
-       "// 2\n" + k58 + "\nEnd\n",
-       L"",
-       L""},
-      {"the weapon line alone ends in LF",
-       "// 2\r\nint PlayerWeapon2 = 1; // x\nEnd\r\n",
-       "// 2\r\n" + k58 + "\nEnd\r\n",
-       L"",
-       L""},
-      {"lone CR line breaks: listed",
-       "// 2\rint PlayerWeapon2 = 1; // x\rEnd\r",
-       "// 2\rint PlayerWeapon2 = 1; // x\rEnd\r",
-       L"（文件的换行方式本程序不能修改）",
+       k58 + utf8(L"\r\nint EnemyCount = 12; // 敌人数量\r\n"), L"", L""},
+      {"a GBK lead byte right before the CR LF", "int PlayerWeapon2 = 6; // \xA9\r\nEnd\r\n",
+       k58 + "\r\nEnd\r\n", L"", L""},
+      {"LF line breaks", "// 2\nint PlayerWeapon2 = 1; // x\nEnd\n", "// 2\n" + k58 + "\nEnd\n",
+       L"", L""},
+      {"the weapon line alone ends in LF", "// 2\r\nint PlayerWeapon2 = 1; // x\nEnd\r\n",
+       "// 2\r\n" + k58 + "\nEnd\r\n", L"", L""},
+      {"lone CR line breaks: listed", "// 2\rint PlayerWeapon2 = 1; // x\rEnd\r",
+       "// 2\rint PlayerWeapon2 = 1; // x\rEnd\r", L"（文件的换行方式本程序不能修改）",
        L"\r\n\r\n请将列出的任务文件的换行方式改为Windows（CR LF），然后重新运行本程序。"},
       {"a UTF-8 byte-order mark right before the weapon line: listed",
        "\xEF\xBB\xBFint PlayerWeapon2 = 1; // x\r\nEnd\r\n",

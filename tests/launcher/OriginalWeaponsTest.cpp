@@ -94,20 +94,21 @@ TEST(OriginalWeapons, LauncherFormIsTheLineItWrites) {
 
 TEST(OriginalWeapons, RecordWrittenAnewAndExtended) {
   const std::optional<std::string> first = recordWith("", readOriginalWeapons(""),
-                                       {{1, EntryKind::original, kLine3},
-                                        {1, EntryKind::written, k58},
-                                        {2, EntryKind::original, kLine1},
-                                        {2, EntryKind::written, k58}});
+                                                      {{1, EntryKind::original, kLine3},
+                                                       {1, EntryKind::written, k58},
+                                                       {2, EntryKind::original, kLine1},
+                                                       {2, EntryKind::written, k58}});
   EXPECT_EQ(first, std::optional<std::string>(kRecord));
   // A sound record written anew: each mission's original and its last two written lines.
   EXPECT_EQ(
       recordWith(kRecord, readOriginalWeapons(kRecord),
                  {{1, EntryKind::written, k1}, {1, EntryKind::written, k10}}),
-      std::optional<std::string>(lines({kComment, "sn01_.pst\t1\toriginal\tint PlayerWeapon2 = 3; // x\t~d1fcf938",
-             "sn01_.pst\t2\twritten\tint PlayerWeapon2 = 1;\t~74b5b023",
-             "sn01_.pst\t3\twritten\tint PlayerWeapon2 = 10;\t~141c8b53",
-             "sn02_.pst\t4\toriginal\tint PlayerWeapon2 = 1; // y\t~d897a6bb",
-             "sn02_.pst\t5\twritten\tint PlayerWeapon2 = 58;\t~475f7b25", "end\t5\t~84a69386"})));
+      std::optional<std::string>(lines(
+          {kComment, "sn01_.pst\t1\toriginal\tint PlayerWeapon2 = 3; // x\t~d1fcf938",
+           "sn01_.pst\t2\twritten\tint PlayerWeapon2 = 1;\t~74b5b023",
+           "sn01_.pst\t3\twritten\tint PlayerWeapon2 = 10;\t~141c8b53",
+           "sn02_.pst\t4\toriginal\tint PlayerWeapon2 = 1; // y\t~d897a6bb",
+           "sn02_.pst\t5\twritten\tint PlayerWeapon2 = 58;\t~475f7b25", "end\t5\t~84a69386"})));
   // A damaged one is kept byte for byte, its last line ended, and extended after the last
   // number of a line that passes its check: the damaged line's number tells nothing.
   const std::string damaged = kRecord + "sn02_.pst\t999999999\tbroken";
@@ -136,8 +137,8 @@ TEST(OriginalWeapons, NumbersNearTheLargestAreReadAndNeverPassedWhenWritten) {
   } cases[] = {
       {"an end line of the largest number", kRecord + end999 + "\r\n", 1, false, true},
       {"an entry of the largest number, without its end line",
-       kRecord + "sn03_.pst\t999999999\toriginal\tint PlayerWeapon2 = 1;\t~7b316f33\r\n", 1,
-       false, true},
+       kRecord + "sn03_.pst\t999999999\toriginal\tint PlayerWeapon2 = 1;\t~7b316f33\r\n", 1, false,
+       true},
       {"room for one more entry: one added", lines({kComment, last998, end998}), 1, true, true},
       {"room for one more entry: two added", lines({kComment, last998, end998}), 2, false, true},
   };
@@ -161,7 +162,8 @@ TEST(OriginalWeapons, NumbersNearTheLargestAreReadAndNeverPassedWhenWritten) {
 TEST(OriginalWeapons, AnEditedNumberPutsOnlyItsOwnMissionInDoubt) {
   for (const std::string number : {"300000000", "999999999", "1", "7", "x"}) {
     SCOPED_TRACE(number);
-    const std::string edited = "sn02_.pst\t" + number + "\toriginal\tint PlayerWeapon2 = 1; // y\t~cecf5b97";
+    const std::string edited =
+        "sn02_.pst\t" + number + "\toriginal\tint PlayerWeapon2 = 1; // y\t~cecf5b97";
     const std::string content =
         lines({kComment, k1Original, k2Written58, edited, k4Written58, kEnd4});
     const OriginalWeapons record = readOriginalWeapons(content);
