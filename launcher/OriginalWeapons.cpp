@@ -335,6 +335,7 @@ OriginalWeapons readOriginalWeapons(std::string_view content) {
     }
   }
   record.highestMissing_ = gaps.highest();
+  record.damagedEntries_ = static_cast<uint32_t>(damagedEntries.size());
   // Without an "end" line at or after the last entry, entries after it may have been lost.
   record.endMissing_ = anyEntry && (!end || (!entries.empty() && record.lastNumber_ > *end));
   record.holdsNothing_ = !anyEntry && olderLines.empty() && record.damagedLines_.empty();
@@ -353,11 +354,14 @@ std::optional<std::string> recordWith(std::string_view content, const OriginalWe
     } else if (!out.empty() && !out.ends_with('\n')) {
       out += "\r\n";
     }
-    // After lines lost at the end, a number is left out: missions recorded before the loss
+    // After lines lost at the end, numbers are left out: missions recorded before the loss
     // stay in doubt (their lost entries may have come after) until they are recorded anew.
-    number = record.lastNumber_ + (record.endMissing_ ? 1 : 0);
+    // One more than the damaged entries, as each of those stands for a missing number when
+    // the record is read again.
+    const uint64_t leftOut = record.endMissing_ ? uint64_t{record.damagedEntries_} + 1 : 0;
     // Numbers past the largest the reader takes would make the record unreadable.
-    if (uint64_t{number} + added.size() > kLargestEntryNumber) return std::nullopt;
+    if (record.lastNumber_ + leftOut + added.size() > kLargestEntryNumber) return std::nullopt;
+    number = static_cast<uint32_t>(record.lastNumber_ + leftOut);
     for (const RecordEntry& entry : added) out += entryLine(++number, entry);
     return out + endLine(number);
   }

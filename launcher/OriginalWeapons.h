@@ -135,6 +135,8 @@ class OriginalWeapons {
   uint32_t highestMissing_ = 0;  // the highest entry number not found, 0 for none
   bool endMissing_ = false;      // entries may have been lost after the last one found
   uint32_t lastNumber_ = 0;      // the highest entry number found
+  uint32_t damagedEntries_ = 0;  // entries that fail their check, each one standing for a
+                                 // missing number
   bool allInDoubt_ = false;
   bool holdsNothing_ = true;
 };

@@ -334,3 +334,23 @@ TEST(OriginalWeapons, ARecordMissingOrEmptyHoldsNothing) {
   unreadable.doubtAll();
   EXPECT_FALSE(unreadable.holdsNothing());
 }
+
+// A record cut short inside a line, then extended: the missions recorded before the loss stay
+// in doubt when it is read again, even once each damaged entry stands for a missing number,
+// and a mission recorded after it is sound.
+TEST(OriginalWeapons, AfterLinesLostAtTheEndThoseBeforeStayInDoubt) {
+  for (const std::string cut : {"sn02_.pst\t3\toriginal\tint PlayerWeapon2 = ",
+                                "sn02_.pst\t300000000\toriginal\tint PlayerWeapon2 = "}) {
+    SCOPED_TRACE(cut);
+    const std::string content = lines({kComment, k1Original, k2Written58}) + cut;
+    const std::optional<std::string> written =
+        recordWith(content, readOriginalWeapons(content),
+                   {{3, EntryKind::original, kLine1}, {3, EntryKind::written, k58}});
+    ASSERT_TRUE(written);
+    const OriginalWeapons again = readOriginalWeapons(*written);
+    EXPECT_EQ(again.owner(1, k58), LineOwner::unknown);
+    EXPECT_EQ(again.owner(2, k58), LineOwner::unknown);
+    EXPECT_EQ(again.owner(3, k58), LineOwner::launcher);
+    EXPECT_TRUE(again.linesMissing());
+  }
+}
