@@ -10,7 +10,6 @@
 #include "launcher/SettingsStore.h"
 #include "services/FileReplacement.h"
 #include "services/HeldFileWait.h"
-#include "services/Launch.h"
 #include "services/Wide.h"
 
 void LauncherFlow::onWindowCreated() {
@@ -36,8 +35,7 @@ bool LauncherFlow::saveSettings(FileFault* fault) {
 }
 
 std::wstring LauncherFlow::gameCommandLine(const Path& runDirectory, bool windowed) {
-  // A game whose path is too long to start by it is started by its short form.
-  return L"\"" + startablePath(withName(runDirectory, gbk::gameProgramName)).wide() + L"\"" +
+  return L"\"" + withName(runDirectory, gbk::gameProgramName).wide() + L"\"" +
          (windowed ? gbkToWide(gbk::windowedArgument) : std::wstring());
 }
 
@@ -162,8 +160,7 @@ void LauncherFlow::onStartGameClicked() {
     host_.endAfterFailure();
     return;
   }
-  if (!host_.startProgram(gameCommandLine(runDirectory, controls_.isTicked()),
-                          startablePath(runDirectory))) {
+  if (!host_.startProgram(gameCommandLine(runDirectory, controls_.isTicked()), runDirectory)) {
     host_.showMessage(
         gbkToWide(gbk::gameStartFailed) + withName(runDirectory, gbk::gameProgramName).wide(), 0);
   }

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "services/FileHandle.h"
 #include "services/RunDirectory.h"
 #include "services/SystemLibrary.h"
 
@@ -18,24 +17,6 @@ int32_t showWindowForMode(std::optional<int32_t> showMode) {
   if (mode < 1) mode = 1;
   if (mode > 6) mode = 6;
   return showWindow[mode - 1];
-}
-
-Path startablePath(const Path& path) {
-  constexpr size_t kLongFrom = MAX_PATH - 12;
-  if (path.wide().size() < kLongFrom) return path;
-  const std::wstring full = platformPath(path);
-  const DWORD size = GetShortPathNameW(full.c_str(), nullptr, 0);
-  if (size == 0) return path;
-  std::wstring shortForm(size, L'\0');
-  const DWORD length = GetShortPathNameW(full.c_str(), shortForm.data(), size);
-  if (length == 0 || length >= size) return path;
-  shortForm.resize(length);
-  if (shortForm.starts_with(L"\\\\?\\UNC\\")) {
-    shortForm = L"\\\\" + shortForm.substr(8);
-  } else if (shortForm.starts_with(L"\\\\?\\")) {
-    shortForm.erase(0, 4);
-  }
-  return shortForm.size() < kLongFrom ? Path(shortForm) : path;
 }
 
 bool runProgram(const std::wstring& commandLine, bool wait, std::optional<int32_t> showMode,

@@ -17,12 +17,6 @@ int32_t showWindowForMode(std::optional<int32_t> showMode);
 bool runProgram(const std::wstring& commandLine, bool wait = false,
                 std::optional<int32_t> showMode = std::nullopt, const Path& directory = Path());
 
-// The path as the start of a program takes it, as program or as its current directory: a
-// path of 248 characters or more in its short form (the 8.3 names the file system keeps
-// beside long ones), as CreateProcessW takes neither past 260 characters; the path as it is
-// when it is shorter, or has no short form short enough.
-Path startablePath(const Path& path);
-
 // How a start of this program with administrator rights went.
 struct AdministratorRun {
   enum class Outcome {

@@ -211,52 +211,6 @@ TEST(CodePageTest, LongFolderPathAppliesItsOwnGame) {
   EXPECT_EQ(readBytes(parent + L"\\launch-record.txt"), "<missing>");
 }
 
-// The full form of a path that may be a short one (8.3 names).
-std::wstring longForm(const std::wstring& path) {
-  wchar_t buffer[1024];
-  const DWORD length = GetLongPathNameW((L"\\\\?\\" + path).c_str(), buffer, 1024);
-  const std::wstring whole = length > 0 && length < 1024 ? std::wstring(buffer, length) : path;
-  return whole.starts_with(L"\\\\?\\") ? whole.substr(4) : whole;
-}
-
-std::wstring fromUtf8(const std::string& bytes) {
-  std::wstring wide(bytes.size(), L'\0');
-  wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, bytes.data(),
-                                                      static_cast<int>(bytes.size()), wide.data(),
-                                                      static_cast<int>(wide.size()))));
-  return wide;
-}
-
-// A game folder of 253 characters: the game's path passes 260 characters, by which no program
-// can be started. The game is started all the same, by the short form of its path, and its
-// current directory is its own folder.
-TEST(CodePageTest, GameWhosePathPassesTheLimitIsStarted) {
-  TempFolder temp("long");
-  const std::wstring parent = widePath(temp.path()) + L"\\" + std::wstring(100, L'p');
-  const std::wstring folder = parent + L"\\" + std::wstring(253 - parent.size() - 1, L'g');
-  ASSERT_EQ(folder.size(), 253U);
-  // The test's own file calls reach the folder by the prefix that lifts the limit.
-  const std::wstring reached = L"\\\\?\\" + folder;
-  ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + parent).c_str(), nullptr));
-  makeGame(reached, "launcher.exe");
-
-  RunningProgram run;
-  ASSERT_TRUE(run.start(folder + L"\\launcher.exe", folder));
-  ASSERT_NO_FATAL_FAILURE(pressStartWith(run, 9, 1));
-  EXPECT_EQ(readBytes(reached + missionName(7)), patchedMission(7, 48));
-  std::string record;
-  waitUntil(
-      [&] { return (record = readBytes(reached + L"\\launch-record.txt")).ends_with("\r\n"); },
-      kPatienceMs);
-  const size_t quote = record.find('"', 9);
-  const size_t cwd = record.find("\r\ncwd=");
-  ASSERT_TRUE(record.starts_with("cmdline=\"") && quote != std::string::npos &&
-              cwd != std::string::npos)
-      << record;
-  EXPECT_EQ(longForm(fromUtf8(record.substr(9, quote - 9))), folder + L"\\Drovar.exe") << record;
-  EXPECT_EQ(longForm(fromUtf8(record.substr(cwd + 6, record.size() - cwd - 8))), folder) << record;
-}
-
 // The process environment with TEMP and TMP pointing to a folder that does not exist.
 std::wstring environmentWithoutTemporaryFolder(const std::wstring& missing) {
   std::wstring block;
