@@ -1,16 +1,19 @@
 // The record of the missions' lines under damage: a record the launcher wrote, from lines
 // and applies taken from the input, then damaged as editors, tools and hands damage files
 // (a line deleted, repeated, moved or cut, a byte changed, blanks added at a line's end, line
-// breaks changed, the file cut short; at most three bytes changed, as a check of a line is
+// breaks changed, the file cut short, an entry's number edited or forged up to the largest
+// the reader takes; at most three bytes changed, as a check of a line is
 // not made to withstand a search for its collisions). Whatever the bytes then hold, every
 // original the reader gives is byte for byte one recorded as that mission's original, and
-// every line it takes for the launcher's one recorded as written to it; and escaping a line
-// reads back to it.
+// every line it takes for the launcher's one recorded as written to it; escaping a line
+// reads back to it; what the reader gives is bounded by the record's size, whatever numbers
+// it holds; and a record extended reads back with no new damaged line.
 //
 // Input: a count byte of applies, then per apply a mission byte, a kind byte and a length
 // byte with the line's tail; then the damage, two bytes per step (what, where).
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -49,16 +52,41 @@ std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The record the damage may make at most: a step that would pass it is left out, so that
+// the record stays small (a line repeated after its breaks were changed holds the whole
+// record, and would double it each time) and whatever time or memory a run takes is the
+// reader's.
+constexpr size_t kMaxRecordBytes = 16 << 10;
+
+// A line's entry number replaced by one of nine digits at most, the largest included, its
+// check made anew when `checked`: a forger's number, which the reader then takes as given.
+void renumber(std::string& line, uint8_t where, bool checked) {
+  const size_t tab = line.find('\t');
+  const size_t numberEnd = tab == std::string::npos ? tab : line.find('\t', tab + 1);
+  if (numberEnd == std::string::npos) return;
+  const uint32_t numbers[] = {1, 2, 9, 300000000, 999999998, 999999999};
+  line.replace(tab + 1, numberEnd - tab - 1, std::to_string(numbers[where % 6] + where / 6 % 3));
+  if (!checked) return;
+  const size_t last = line.rfind('\t');
+  line.replace(last + 1, std::string::npos, checkField(std::string_view(line).substr(0, last)));
+}
+
 // One step of damage to the record's bytes.
 void damage(std::string& content, uint8_t what, uint8_t where, int& bytesChanged) {
   std::vector<std::string> lines = linesOf(content);
   const size_t at = lines.empty() ? 0 : where % lines.size();
-  switch (what % 8) {
+  switch (what % 10) {
+    case 8:  // an entry's number edited by hand: its check fails
+    case 9:  // an entry's number forged, its check made anew
+      if (!lines.empty()) renumber(lines[at], where, what % 10 == 9);
+      break;
     case 0:  // a line deleted
       if (!lines.empty()) lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
       break;
     case 1:  // a line repeated at the end
-      if (!lines.empty()) lines.push_back(lines[at]);
+      if (!lines.empty() && content.size() + lines[at].size() + 2 <= kMaxRecordBytes) {
+        lines.push_back(lines[at]);
+      }
       break;
     case 2:  // a line moved to the front
       if (!lines.empty())
@@ -109,7 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t k = 0; k < length; ++k) line += static_cast<char>(input.byte());
     added.push_back({n, kind, line});
     recorded[kind == EntryKind::original ? 0 : 1].insert({n, line});
-    content = recordWith(content, record, added);
+    const std::optional<std::string> written = recordWith(content, record, added);
+    check(written.has_value(), "a record of few entries takes new ones");
+    content = *written;
     check(unescapeOriginalLine(escapeOriginalLine(line)) == line, "escape round trip");
   }
   int bytesChanged = 0;
@@ -118,6 +148,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     damage(content, what, input.byte(), bytesChanged);
   }
   const OriginalWeapons read = readOriginalWeapons(content);
+  // What the reader gives is bounded by what it read: a damaged line for a line at most.
+  check(read.damagedLines().size() <=
+            static_cast<size_t>(std::count(content.begin(), content.end(), '\n') +
+                                std::count(content.begin(), content.end(), '\r') + 1),
+        "no more damaged lines than lines");
+  // A record extended takes only the new lines and its end line, and every number written
+  // reads back.
+  const std::vector<RecordEntry> next = {{4, EntryKind::written, prefix + " = 1;"}};
+  if (const std::optional<std::string> written = recordWith(content, read, next)) {
+    check(written->size() <= content.size() + 1024,
+          "the record written is bounded by the record read");
+    // The new end line's number, the largest written, is one the reader takes.
+    const size_t endAt = written->rfind("end\t");
+    check(endAt != std::string::npos, "an end line written");
+    const std::string_view endLine = std::string_view(*written).substr(endAt);
+    check(readOriginalWeapons(endLine).damagedLines().empty(), "the end line written reads back");
+  }
   for (int32_t n = 1; n <= kMissionCount; ++n) {
     if (const std::string* original = read.original(n)) {
       check(recorded[0].count({n, *original}) == 1, "an original given is one recorded");

@@ -156,12 +156,7 @@ void LauncherFlow::onStartGameClicked() {
   }
   if (!unwritten.empty()) reportUnwritten(unwritten);
   const Path runDirectory = host_.runDirectory();
-  if (writes.display != DisplayConfigOutcome::written &&
-      writes.display != DisplayConfigOutcome::writeFailed) {
-    const char* problem = writes.display == DisplayConfigOutcome::unreadable ? gbk::configUnreadable
-                          : writes.display == DisplayConfigOutcome::inUse    ? gbk::configInUse
-                                                                          : gbk::configTooFewLines;
-    host_.showMessage(gbkToWide(problem) + displayConfigFileName(host_).wide(), 0);
+  if (tellConfigProblem(writes.display)) {
     host_.endAfterFailure();
     return;
   }
@@ -172,13 +167,35 @@ void LauncherFlow::onStartGameClicked() {
   controls_.destroyWindow();
 }
 
+bool LauncherFlow::tellConfigProblem(DisplayConfigOutcome display) {
+  const char* problem = nullptr;
+  switch (display) {
+    case DisplayConfigOutcome::written:
+    case DisplayConfigOutcome::writeFailed:  // listed with the files not written
+      return false;
+    case DisplayConfigOutcome::unreadable:
+      problem = gbk::configUnreadable;
+      break;
+    case DisplayConfigOutcome::inUse:
+      problem = gbk::configInUse;
+      break;
+    case DisplayConfigOutcome::tooFewLines:
+      problem = gbk::configTooFewLines;
+      break;
+  }
+  host_.showMessage(gbkToWide(problem) + displayConfigFileName(host_).wide(), 0);
+  return true;
+}
+
 bool LauncherFlow::writeAsAdministrator() {
   std::vector<UnwrittenFile> unwritten;
-  if (!writeGameFiles(unwritten, false).turnHeld) {
+  const GameFileWrites writes = writeGameFiles(unwritten, false);
+  if (!writes.turnHeld) {
     host_.showMessage(gbkToWide(gbk::applyTurnUnavailable), 0);
     return false;
   }
-  if (unwritten.empty()) return true;
-  host_.showMessage(unwrittenFilesMessage(unwritten, false), 0);
-  return false;
+  if (!unwritten.empty()) host_.showMessage(unwrittenFilesMessage(unwritten, false), 0);
+  // config.ini that could not be used is told as the window tells it.
+  const bool configProblem = tellConfigProblem(writes.display);
+  return unwritten.empty() && !configProblem;
 }

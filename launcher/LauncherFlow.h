@@ -66,6 +66,9 @@ class LauncherFlow {
   // The message listing the unwritten files; where administrator rights may help it asks,
   // and Yes starts the program itself with them to write the files again.
   void reportUnwritten(const std::vector<UnwrittenFile>& unwritten);
+  // Tells why config.ini could not be used (missing, held, too short); false, with nothing
+  // told, when it was written or listed among the files not written.
+  bool tellConfigProblem(DisplayConfigOutcome display);
 
   // Set while a press's apply runs, cleared when it ends however it ends.
   class ApplyUnderWay {

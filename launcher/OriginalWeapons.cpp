@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "GbkTexts.h"
 #include "launcher/MissionContent.h"
+#include "launcher/RecordLines.h"
 
 namespace {
 
@@ -34,45 +37,6 @@ int32_t missionOfName(std::string_view name) {
     if (recordName(missionFileName(n)) == name) return n;
   }
   return 0;
-}
-
-// A decimal number from 1 up, without leading zeros, as the record writes entry numbers.
-std::optional<uint32_t> readEntryNumber(std::string_view digits) {
-  if (digits.empty() || digits.size() > 9 || digits[0] == '0') return std::nullopt;
-  uint32_t value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint32_t>(c - '0');
-  }
-  return value;
-}
-
-std::string checkField(std::string_view checked) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  const uint32_t crc = recordLineCheck(checked);
-  std::string field = "~";
-  for (int shift = 28; shift >= 0; shift -= 4) field += kDigits[(crc >> shift) & 0xF];
-  return field;
-}
-
-// The line's fields before its check, when the check after its last tab is right.
-std::optional<std::string_view> checkedPart(std::string_view line) {
-  const size_t tab = line.rfind('\t');
-  if (tab == std::string_view::npos) return std::nullopt;
-  const std::string_view checked = line.substr(0, tab);
-  if (line.substr(tab + 1) != checkField(checked)) return std::nullopt;
-  return checked;
-}
-
-// The fields of a line split at its tabs.
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (size_t at = 0;;) {
-    const size_t tab = line.find('\t', at);
-    fields.push_back(line.substr(at, tab == std::string_view::npos ? tab : tab - at));
-    if (tab == std::string_view::npos) return fields;
-    at = tab + 1;
-  }
 }
 
 // An entry of the present form as read: its number, mission, kind and line.
@@ -104,55 +68,41 @@ std::optional<ReadEntry> readEntry(std::string_view line, int32_t mission) {
     return std::nullopt;
   }
   std::optional<std::string> weaponLine = unescapeOriginalLine(fields[3]);
-  // Only a weapon line is ever recorded.
-  if (!weaponLine || !weaponLine->starts_with(gbk::weaponLinePrefix)) return std::nullopt;
+  if (!weaponLine || !isRecordableLine(*weaponLine)) return std::nullopt;
   entry.line = std::move(*weaponLine);
   return entry;
 }
 
-// The mark of a version in an older record's line: "#", 16 lower-case hexadecimal digits,
-// "-" and a decimal length without leading zeros.
-bool isVersionMark(std::string_view mark) {
-  constexpr size_t kHexDigits = 16;
-  if (mark.size() < kHexDigits + 3 || mark.size() > kHexDigits + 22 || mark[0] != '#' ||
-      mark[kHexDigits + 1] != '-') {
-    return false;
-  }
-  for (size_t i = 1; i <= kHexDigits; ++i) {
-    const char c = mark[i];
-    if (!(c >= '0' && c <= '9') && !(c >= 'a' && c <= 'f')) return false;
-  }
-  const std::string_view length = mark.substr(kHexDigits + 2);
-  if (length.size() > 1 && length[0] == '0') return false;
-  return std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
+// A damaged entry: where it stands (its line number) and its number, when still readable.
+struct DamagedEntry {
+  size_t place = 0;
+  std::optional<uint32_t> number;
+};
 
-// What an older record's line holds after the name and its tab: the original line and its
-// version mark ("" for none). No value when it is not in either older form.
-std::optional<std::pair<std::string, std::string>> readOlderLine(std::string_view field) {
-  std::string mark;
-  if (field.starts_with('#')) {
-    const size_t tab = field.find('\t');
-    if (tab == std::string_view::npos || !isVersionMark(field.substr(0, tab))) return std::nullopt;
-    mark = field.substr(0, tab);
-    field.remove_prefix(tab + 1);
+// The entry numbers not found, as ranges that never overlap: as many as the lines read, at
+// most, whatever numbers the record holds.
+class NumberGaps {
+ public:
+  void add(uint32_t first, uint32_t last) { ranges_[first] = last; }
+  // Takes the lowest missing number from first to last; false when none is missing there.
+  bool take(uint32_t first, uint32_t last) {
+    auto range = ranges_.upper_bound(first);
+    if (range != ranges_.begin() && std::prev(range)->second >= first) --range;
+    if (range == ranges_.end() || range->first > last) return false;
+    const uint32_t from = range->first;
+    const uint32_t to = range->second;
+    const uint32_t taken = std::max(from, first);
+    ranges_.erase(range);
+    if (from < taken) ranges_[from] = taken - 1;
+    if (taken < to) ranges_[taken + 1] = to;
+    return true;
   }
-  std::optional<std::string> line = unescapeOriginalLine(field);
-  if (!line || !line->starts_with(gbk::weaponLinePrefix)) return std::nullopt;
-  return std::make_pair(std::move(*line), std::move(mark));
-}
+  // The highest missing number; 0 for none.
+  uint32_t highest() const { return ranges_.empty() ? 0 : ranges_.rbegin()->second; }
 
-// The next line of the content, which loses it and its break (CR LF, CR or LF).
-std::string_view takeLine(std::string_view& content) {
-  const size_t end = content.find_first_of("\r\n");
-  const std::string_view line = content.substr(0, end);
-  if (end == std::string_view::npos) {
-    content = {};
-  } else {
-    content.remove_prefix(content.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1);
-  }
-  return line;
-}
+ private:
+  std::map<uint32_t, uint32_t> ranges_;  // first number -> last number
+};
 
 std::string entryLine(uint32_t number, const RecordEntry& entry) {
   std::string line(recordName(missionFileName(entry.mission)));
@@ -175,15 +125,6 @@ std::string endLine(uint32_t last) {
 }
 
 }  // namespace
-
-uint32_t recordLineCheck(std::string_view bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (const char c : bytes) {
-    crc ^= static_cast<unsigned char>(c);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
 
 bool hasLauncherForm(std::string_view line) {
   constexpr std::string_view kPrefix = gbk::weaponLinePrefix;
@@ -210,9 +151,7 @@ bool OriginalWeapons::inDoubt(int32_t n) const {
   if (m.doubt && m.originalNumber == 0) return true;
   // A lost or damaged line counts unless the mission's original was recorded after it: what
   // was recorded before an original no longer tells anything about the mission.
-  for (const uint32_t number : missingNumbers_) {
-    if (number > m.originalNumber) return true;
-  }
+  if (highestMissing_ > m.originalNumber) return true;
   for (const DamagedRecordLine& line : damagedLines_) {
     if ((line.mission == n || line.mission == 0) &&
         static_cast<size_t>(line.number) > m.originalPlace) {
@@ -270,7 +209,7 @@ OriginalWeapons readOriginalWeapons(std::string_view content) {
     std::string_view line;
   };
   std::vector<OlderLine> olderLines;
-  std::vector<uint32_t> damagedNumbers;
+  std::vector<DamagedEntry> damagedEntries;
   for (size_t at = 0; at < lines.size(); ++at) {
     const std::string_view line = lines[at];
     const auto number = static_cast<int32_t>(at + 1);
@@ -304,13 +243,8 @@ OriginalWeapons readOriginalWeapons(std::string_view content) {
       std::optional<ReadEntry> entry = readEntry(line, n);
       if (!entry) {
         record.damagedLines_.push_back({number, n});
-        // Its number, when still readable, is not a lost line: the damaged line already
-        // puts its mission in doubt.
-        const size_t numberEnd = rest.find('\t');
-        if (const std::optional<uint32_t> damagedNumber =
-                readEntryNumber(rest.substr(0, numberEnd))) {
-          damagedNumbers.push_back(*damagedNumber);
-        }
+        damagedEntries.push_back(
+            {static_cast<size_t>(number), readEntryNumber(rest.substr(0, rest.find('\t')))});
         continue;
       }
       entry->place = static_cast<size_t>(number);
@@ -328,6 +262,8 @@ OriginalWeapons readOriginalWeapons(std::string_view content) {
         anyEntry ? std::nullopt : readOlderLine(older.line.substr(older.line.find('\t') + 1));
     if (!read) {
       record.damagedLines_.push_back({older.number, older.mission});
+      // Beside entries, a damaged entry whose number has lost its form.
+      if (anyEntry) damagedEntries.push_back({static_cast<size_t>(older.number), std::nullopt});
       continue;
     }
     // A second older line supersedes the first only when both carry marks and the marks
@@ -347,23 +283,20 @@ OriginalWeapons readOriginalWeapons(std::string_view content) {
       [](const DamagedRecordLine& a, const DamagedRecordLine& b) { return a.number < b.number; });
   // The entries in the order of their numbers; a number given to two different entries
   // tells neither apart from the other, and counts as missing (so the order among them is
-  // of no account).
-  std::sort(damagedNumbers.begin(), damagedNumbers.end());
-  std::sort(entries.begin(), entries.end(),
-            [](const ReadEntry& a, const ReadEntry& b) { return a.number < b.number; });
+  // of no account). Only the numbers of entries that pass their check count: a line that
+  // fails its own check tells nothing, its number neither.
+  std::sort(entries.begin(), entries.end(), [](const ReadEntry& a, const ReadEntry& b) {
+    return a.number < b.number || (a.number == b.number && a.place < b.place);
+  });
+  NumberGaps gaps;
   uint32_t expected = 1;
-  const auto noteMissing = [&](uint32_t number) {
-    if (!std::binary_search(damagedNumbers.begin(), damagedNumbers.end(), number)) {
-      record.missingNumbers_.push_back(number);
-    }
-  };
   for (size_t i = 0; i < entries.size(); ++i) {
     const uint32_t entryNumber = entries[i].number;
-    for (; expected < entryNumber; ++expected) noteMissing(expected);
+    if (entryNumber > expected) gaps.add(expected, entryNumber - 1);
     expected = entryNumber + 1;
     record.lastNumber_ = entryNumber;
     if (i + 1 < entries.size() && entries[i + 1].number == entryNumber) {
-      record.missingNumbers_.push_back(entryNumber);
+      gaps.add(entryNumber, entryNumber);
       while (i + 1 < entries.size() && entries[i + 1].number == entryNumber) ++i;
       continue;
     }
@@ -379,79 +312,38 @@ OriginalWeapons readOriginalWeapons(std::string_view content) {
       if (m.written.size() > kWrittenKept) m.written.erase(m.written.begin());
     }
   }
+  if (anyEntry && end && expected <= *end) gaps.add(expected, *end);
   record.lastNumber_ = std::max(record.lastNumber_, end.value_or(0));
-  if (!damagedNumbers.empty()) {
-    record.lastNumber_ = std::max(record.lastNumber_, damagedNumbers.back());
+  // Each damaged entry stands for one missing number, so that a line that is damaged is not
+  // told a second time as a lost one: its own number when that is still readable and
+  // missing, else a number missing between the entries that stand around it in the file.
+  std::sort(entries.begin(), entries.end(),
+            [](const ReadEntry& a, const ReadEntry& b) { return a.place < b.place; });
+  std::sort(damagedEntries.begin(), damagedEntries.end(),
+            [](const DamagedEntry& a, const DamagedEntry& b) { return a.place < b.place; });
+  for (const DamagedEntry& damaged : damagedEntries) {
+    if (damaged.number && gaps.take(*damaged.number, *damaged.number)) continue;
+    const auto after =
+        std::lower_bound(entries.begin(), entries.end(), damaged.place,
+                         [](const ReadEntry& entry, size_t place) { return entry.place < place; });
+    const uint32_t before = after == entries.begin() ? 0 : std::prev(after)->number;
+    const uint32_t next = after == entries.end() ? record.lastNumber_ + 1 : after->number;
+    if (before + 1 < next) {
+      gaps.take(before + 1, next - 1);
+    } else if (next + 1 < before) {
+      gaps.take(next + 1, before - 1);
+    }
   }
-  for (; anyEntry && expected <= end.value_or(0); ++expected) noteMissing(expected);
+  record.highestMissing_ = gaps.highest();
+  record.damagedEntries_ = static_cast<uint32_t>(damagedEntries.size());
   // Without an "end" line at or after the last entry, entries after it may have been lost.
-  record.endMissing_ = anyEntry && (!end || (!entries.empty() && entries.back().number > *end));
+  record.endMissing_ = anyEntry && (!end || (!entries.empty() && record.lastNumber_ > *end));
+  record.holdsNothing_ = !anyEntry && olderLines.empty() && record.damagedLines_.empty();
   return record;
 }
 
-std::string escapeOriginalLine(std::string_view line) {
-  std::string out;
-  out.reserve(line.size());
-  for (const char c : line) {
-    switch (c) {
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::optional<std::string> unescapeOriginalLine(std::string_view escaped) {
-  std::string out;
-  out.reserve(escaped.size());
-  for (size_t i = 0; i < escaped.size(); ++i) {
-    const char c = escaped[i];
-    if (c == '\r' || c == '\n') return std::nullopt;
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
-    if (++i == escaped.size()) return std::nullopt;
-    switch (escaped[i]) {
-      case '\\':
-        out += '\\';
-        break;
-      case 'r':
-        out += '\r';
-        break;
-      case 'n':
-        out += '\n';
-        break;
-      case 't':
-        out += '\t';
-        break;
-      case '0':
-        out += '\0';
-        break;
-      default:
-        return std::nullopt;
-    }
-  }
-  return out;
-}
-
-std::string recordWith(std::string_view content, const OriginalWeapons& record,
-                       const std::vector<RecordEntry>& added) {
+std::optional<std::string> recordWith(std::string_view content, const OriginalWeapons& record,
+                                      const std::vector<RecordEntry>& added) {
   std::string out;
   uint32_t number = 0;
   if (!record.sound()) {
@@ -462,9 +354,14 @@ std::string recordWith(std::string_view content, const OriginalWeapons& record,
     } else if (!out.empty() && !out.ends_with('\n')) {
       out += "\r\n";
     }
-    // After lines lost at the end, a number is left out: missions recorded before the loss
+    // After lines lost at the end, numbers are left out: missions recorded before the loss
     // stay in doubt (their lost entries may have come after) until they are recorded anew.
-    number = record.lastNumber_ + (record.endMissing_ ? 1 : 0);
+    // One more than the damaged entries, as each of those stands for a missing number when
+    // the record is read again.
+    const uint64_t leftOut = record.endMissing_ ? uint64_t{record.damagedEntries_} + 1 : 0;
+    // Numbers past the largest the reader takes would make the record unreadable.
+    if (record.lastNumber_ + leftOut + added.size() > kLargestEntryNumber) return std::nullopt;
+    number = static_cast<uint32_t>(record.lastNumber_ + leftOut);
     for (const RecordEntry& entry : added) out += entryLine(++number, entry);
     return out + endLine(number);
   }

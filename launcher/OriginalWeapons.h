@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "LauncherTemplate.h"
+#include "launcher/RecordLines.h"
 
 // The item value of the entry "各关原版", the last of the sub-weapon list, as the window
 // template gives it: no weapon number of the game. Choosing it writes back the recorded
@@ -100,7 +101,9 @@ class OriginalWeapons {
   // The lines that cannot be understood, in order.
   const std::vector<DamagedRecordLine>& damagedLines() const { return damagedLines_; }
   // Entries are missing: a number skipped, or the last entries gone with the "end" line.
-  bool linesMissing() const { return endMissing_ || !missingNumbers_.empty(); }
+  bool linesMissing() const { return endMissing_ || highestMissing_ > 0; }
+  // The record holds no line but comments and blanks: it is missing, emptied or new.
+  bool holdsNothing() const { return holdsNothing_ && !allInDoubt_; }
   // No mission in doubt: whatever is damaged or missing came before the original of each
   // mission it may concern, and the record may be written anew whole.
   bool sound() const;
@@ -109,8 +112,9 @@ class OriginalWeapons {
   void doubtAll() { allInDoubt_ = true; }
 
   friend OriginalWeapons readOriginalWeapons(std::string_view content);
-  friend std::string recordWith(std::string_view content, const OriginalWeapons& record,
-                                const std::vector<RecordEntry>& added);
+  friend std::optional<std::string> recordWith(std::string_view content,
+                                               const OriginalWeapons& record,
+                                               const std::vector<RecordEntry>& added);
 
  private:
   struct Mission {
@@ -128,10 +132,13 @@ class OriginalWeapons {
 
   std::array<Mission, kMissionCount> missions_{};
   std::vector<DamagedRecordLine> damagedLines_;
-  std::vector<uint32_t> missingNumbers_;  // entry numbers not found
-  bool endMissing_ = false;               // entries may have been lost after the last one found
-  uint32_t lastNumber_ = 0;               // the highest entry number found
+  uint32_t highestMissing_ = 0;  // the highest entry number not found, 0 for none
+  bool endMissing_ = false;      // entries may have been lost after the last one found
+  uint32_t lastNumber_ = 0;      // the highest entry number found
+  uint32_t damagedEntries_ = 0;  // entries that fail their check, each one standing for a
+                                 // missing number
   bool allInDoubt_ = false;
+  bool holdsNothing_ = true;
 };
 
 // Reads a record's content. Lines may end with CR LF, CR or LF.
@@ -142,14 +149,7 @@ OriginalWeapons readOriginalWeapons(std::string_view content);
 // lines the launcher wrote to it, and the "end" line; a damaged or lost line then concerns
 // no mission any more. Any other is kept byte for byte (its
 // last line ended when it is not), with the entries and a new "end" line after it, so that
-// nothing it holds is lost.
-std::string recordWith(std::string_view content, const OriginalWeapons& record,
-                       const std::vector<RecordEntry>& added);
-
-// The original line in the form the record keeps it, and back (no value for a form that no
-// line gives: a lone backslash, another letter after one, a CR or LF).
-std::string escapeOriginalLine(std::string_view line);
-std::optional<std::string> unescapeOriginalLine(std::string_view escaped);
-
-// The CRC-32 (the polynomial of zip and PNG) of the bytes: the check of a record line.
-uint32_t recordLineCheck(std::string_view bytes);
+// nothing it holds is lost. No value when the entries' numbers would pass the largest the
+// record's reader takes (999999999): such a record takes no new entry.
+std::optional<std::string> recordWith(std::string_view content, const OriginalWeapons& record,
+                                      const std::vector<RecordEntry>& added);

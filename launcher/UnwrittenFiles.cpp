@@ -41,6 +41,12 @@ std::string_view reasonOf(FileFault fault) {
       return gbk::reasonRecordLinesMissing;
     case FileFault::lineBreaks:
       return gbk::reasonLineBreaks;
+    case FileFault::recordFull:
+      return gbk::reasonRecordFull;
+    case FileFault::originalNotRecorded:
+      return gbk::reasonOriginalNotRecorded;
+    case FileFault::weaponLineAfterMark:
+      return gbk::reasonWeaponLineAfterMark;
     case FileFault::recordLineDamaged:  // said with its line, below
     case FileFault::byteOrderMark:
       return gbk::reasonByteOrderMark;
@@ -61,6 +67,11 @@ bool anyWith(const std::vector<UnwrittenFile>& files, bool (*test)(FileFault)) {
 template <FileFault wanted>
 bool is(FileFault fault) {
   return fault == wanted;
+}
+
+// Missions whose original the record does not hold (any more): the game's own files have it.
+bool putBackFromTheGame(FileFault fault) {
+  return fault == FileFault::recordDamaged || fault == FileFault::originalNotRecorded;
 }
 
 // "（第N行已损坏：sn02_.pst）", or with "不属于任何一关" for a line that names no mission.
@@ -96,15 +107,20 @@ std::wstring unwrittenFilesMessage(const std::vector<UnwrittenFile>& files, bool
     bool (*present)(FileFault);
     const char* text;
   };
+  // A record that takes no new line asks for every mission back and the record gone, which
+  // says more than the advice for missions in doubt and the note that the record is kept.
+  const bool recordFull = anyWith(files, &is<FileFault::recordFull>);
   const Hint hints[] = {
       {&is<FileFault::readOnly>, gbk::hintReadOnly},
       {&is<FileFault::inUse>, gbk::hintInUse},
       {&is<FileFault::diskFull>, gbk::hintDiskFull},
       {&is<FileFault::folderInPlace>, gbk::hintFolderInPlace},
-      {&is<FileFault::recordDamaged>, gbk::hintRecordDamaged},
+      {&putBackFromTheGame, recordFull ? nullptr : gbk::hintRecordDamaged},
+      {&is<FileFault::recordFull>, gbk::hintRecordFull},
       {&is<FileFault::weaponLineMissing>, gbk::hintWeaponLineMissing},
       {&is<FileFault::lineBreaks>, gbk::hintLineBreaks},
       {&is<FileFault::byteOrderMark>, gbk::hintByteOrderMark},
+      {&is<FileFault::weaponLineAfterMark>, gbk::hintWeaponLineAfterMark},
       {&needsPermission, askAdministrator ? nullptr : gbk::hintNoPermission},
   };
   std::string line;
@@ -114,7 +130,9 @@ std::wstring unwrittenFilesMessage(const std::vector<UnwrittenFile>& files, bool
     line += hint.text;
   }
   if (!line.empty()) message += gbkToWide(line + gbk::hintEnd);
-  if (anyWith(files, &is<FileFault::recordDamaged>)) message += gbkToWide(gbk::recordKept);
+  if (!recordFull && anyWith(files, &is<FileFault::recordDamaged>)) {
+    message += gbkToWide(gbk::recordKept);
+  }
   if (askAdministrator && administratorMayHelp(files)) message += gbkToWide(gbk::askAdministrator);
   return message;
 }

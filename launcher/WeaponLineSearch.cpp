@@ -13,6 +13,9 @@ constexpr size_t kAnchor = kPrefix.find('W');
 static_assert(kAnchor != std::string_view::npos);
 static_assert(kPrefix.find_first_of("\r\n") == std::string_view::npos);
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr size_t kHeadSize = kByteOrderMark.size() + kPrefix.size();
+
 bool isBreak(char byte) { return byte == '\r' || byte == '\n'; }
 
 // The first CR or LF at or after `from`, or npos.
@@ -28,6 +31,7 @@ size_t findBreak(std::string_view bytes, size_t from) {
 bool WeaponLineSearch::take(std::string_view piece) {
   if (done_) return true;
   if (piece.empty()) return false;
+  if (head_.size() < kHeadSize) head_.append(piece.substr(0, kHeadSize - head_.size()));
   if (crAtEnd_) {
     // The CR that ended the line was the last byte of the piece before.
     line_.loneCr = line_.loneCr || piece[0] != '\n';
@@ -114,4 +118,8 @@ void WeaponLineSearch::finish() {
     return;
   }
   line_.end = line_.begin + text_.size();
+}
+
+bool WeaponLineSearch::lineAfterByteOrderMark() const {
+  return head_.size() == kHeadSize && head_.starts_with(kByteOrderMark) && head_.ends_with(kPrefix);
 }

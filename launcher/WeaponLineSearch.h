@@ -31,6 +31,9 @@ class WeaponLineSearch {
   std::optional<WeaponLineSpan> line() const {
     return done_ && started_ ? std::optional<WeaponLineSpan>(line_) : std::nullopt;
   }
+  // The content begins with a UTF-8 byte-order mark right before "int PlayerWeapon2": a first
+  // line that the search does not take for the weapon line, and that is left as it is.
+  bool lineAfterByteOrderMark() const;
   // The line's bytes, without its line break.
   const std::string& text() const { return text_; }
   // Where the bytes start that may yet belong to the line: the line's start once it is
@@ -43,6 +46,7 @@ class WeaponLineSearch {
   void searchEnd(std::string_view piece, size_t from);
 
   uint64_t offset_ = 0;  // where the next piece starts in the content
+  std::string head_;     // the content's first bytes, as many as a mark and the prefix
   // The last bytes of the content seen so far at which a weapon line might still start (too
   // few follow them to hold the prefix), and the byte before them ('\n' at the content's
   // start, where a line starts too).

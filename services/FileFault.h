@@ -20,6 +20,12 @@ enum class FileFault {
                           // holds, so it cannot take it back
   lineBreaks,             // the line to be changed is separated by a CR alone, which the
                           // program does not change, so that no line is merged with another
+  recordFull,             // that record takes no new line: its numbers would pass the largest
+                          // its reader takes
+  originalNotRecorded,    // the record is missing or empty, and the file's line has the form of
+                          // the lines the program writes: its original may have been lost
+  weaponLineAfterMark,    // the line to be changed follows a byte-order mark at the file's start,
+                          // which makes it no line the program changes
   byteOrderMark,          // the file begins with a byte-order mark: saved in a form (UTF-8 or
                           // UTF-16) that the program does not change
   other,                  // anything else the platform reported

@@ -183,6 +183,13 @@ TEST(Program32, LoadedProfileChangedEverywhereReadOnlyMissionListedThenAllRestor
     return bytes;
   };
   games.write(missionPath(1), withLf(patchedMission(1, 48)));
+  // And the record with its entries numbered from near the largest number, their checks made
+  // anew: read in memory of the record's own size, whatever numbers it holds (the numbers
+  // missing before the first entry are one range), and sound, as every original comes after
+  // them.
+  const std::string renumbered = gbk::originalWeaponsComment + std::string("\r\n") +
+                                 addedRecordLines(firstApplyEntries({1, 2, 20}, 48), 999999000);
+  games.write(originalsRecordName(), renumbered);
 
   // 各关原版 through the elevated-apply argument, the other choices kept: every mission the
   // launcher changed as it was, the updated line kept, the LF line breaks kept.
@@ -199,7 +206,7 @@ TEST(Program32, LoadedProfileChangedEverywhereReadOnlyMissionListedThenAllRestor
     EXPECT_EQ(games.x86.read(missionPath(number)), sampleMission(number)) << number;
   }
   EXPECT_EQ(games.x86.read("wdpz.ini"), profileText(12, 1, 1, true));
-  EXPECT_EQ(games.x86.read(originalsRecordName()), record);
+  EXPECT_EQ(games.x86.read(originalsRecordName()), renumbered);
   // That instance starts no game: the record still holds the one start.
   EXPECT_EQ(games.x86.read("launch-record.txt"), launchRecord(games.x86.path(), true));
   expectAlike(games, restored);

@@ -116,6 +116,10 @@ Step writeRecord(const std::string& bytes) {
   return [=](GameFolder& game) { writeBytes(recordPath(game), bytes); };
 }
 
+Step deleteRecord() {
+  return [](GameFolder& game) { EXPECT_TRUE(DeleteFileW(recordPath(game).c_str())); };
+}
+
 // Two applies started together: the first is held once it has read the record and the
 // missions and is about to write the record; the second is started then, and the first goes
 // on once the second has ended or begun to wait for the folder's turn.
@@ -148,6 +152,10 @@ const std::wstring kDamagedBelow =
     L"\r\n\r\n请从游戏的原始文件中放回列出的任务文件，然后重新运行本程序。\r\n原版副武器.txt "
     L"保存着各关原来的副武器行，本程序只在其末尾添加新行、不改动已有的行，以免原版丢失。请不要删除"
     L"或清空它。";
+
+const std::wstring kNotRecorded = L"（原版副武器.txt 中没有它的原版记录，无法写回）";
+const std::wstring kPutBackBelow =
+    L"\r\n\r\n请从游戏的原始文件中放回列出的任务文件，然后重新运行本程序。";
 
 // The record after 忍刀 as written, with `from` replaced by `to` once.
 std::string edited(const std::string& from, const std::string& to) {
@@ -208,6 +216,14 @@ std::vector<Row> rows() {
       edited(recordLine(3), recordLine(3).substr(0, recordLine(3).size() - 2) + "  \r\n");
   // Lines 3 and 4 name mission 1, lines 6 and 7 mission 2: each a line the launcher wrote.
   const std::string fourEdited = afterDartEdited({3, 4, 6, 7});
+  // Mission 2's original with its number edited by hand: that line fails its check.
+  const std::string numberEdited = edited("sn02_.pst\t3\t", "sn02_.pst\t300000000\t");
+  // An end line of the largest number, its check made anew: no entry can follow it.
+  const std::string endForged = originalsRecord(kAfter58) + "end\t999999999\t~9c6460e3\r\n";
+  // Mission 2's original forged with its check made anew, a line break escaped inside it.
+  const std::string breakForged = edited(
+      recordLine(4),
+      "sn02_.pst\t3\toriginal\tint PlayerWeapon2 = 1; // x\\r\\nint Cheat = 1;\t~0f17b893\r\n");
   const std::vector<RecordLine> allAgain = {{1, false, kLine1}, {1, true, k1},
                                             {2, false, kLine2}, {2, true, k1},
                                             {3, false, kLine3}, {3, true, k1}};
@@ -323,6 +339,62 @@ std::vector<Row> rows() {
        {kMission1, kMission2, kMission3},
        edited("= 1; // x", "= 4; // x") + addedRecordLines({{1, true, k1}, {3, true, k1}}, 7) +
            addedRecordLines(allAgain, 9)},
+      {"an entry's number edited by hand to a large one, then the listed mission put back",
+       {apply(kNinjaSwordSpeed), writeRecord(numberEdited),
+        apply(kDart, 1,
+              listed({{missionPath(2), kDamaged}, {kRecordName, L"（第4行已损坏：sn02_.pst）"}},
+                     kDamagedBelow)),
+        apply(kOriginals, 1,
+              listed({{missionPath(2), kDamaged}, {kRecordName, L"（第4行已损坏：sn02_.pst）"}},
+                     kDamagedBelow)),
+        replaceMission(2, kMission2), apply(kDart), apply(kOriginals)},
+       {kMission1, kMission2, kMission3},
+       // Numbered after the last line that passes its check.
+       numberEdited + addedRecordLines({{1, true, k1}, {3, true, k1}}, 7) +
+           addedRecordLines(allAgain, 9)},
+      {"an end line forged with the largest number: nothing is recorded past it",
+       {apply(kNinjaSwordSpeed), writeRecord(endForged), replaceMission(2, kMission2),
+        apply(kDart, 1,
+              listed({{missionPath(1), kDamaged},
+                      {missionPath(3), kDamaged},
+                      {kRecordName, L"（记录的编号已用尽，无法再添加）"},
+                      {missionPath(2), L"（原版记录无法读写）"},
+                      {kRecordName, L"（缺少记录行）"}},
+                     L"\r\n\r\n请从游戏的原始文件中放回全部任务文件，再删除原版副武器.txt，然后重新"
+                     L"运行本程序。")),
+        replaceMission(1, kMission1), replaceMission(3, kMission3), deleteRecord(), apply(kDart),
+        apply(kOriginals)},
+       {kMission1, kMission2, kMission3},
+       originalsRecord(allAgain)},
+      {"a recorded line forged to hold a line break",
+       {apply(kNinjaSwordSpeed), writeRecord(breakForged),
+        apply(kOriginals, 1,
+              listed({{missionPath(2), kDamaged}, {kRecordName, L"（第4行已损坏：sn02_.pst）"}},
+                     kDamagedBelow))},
+       {kMission1, withNumber(2, 58), kMission3},
+       breakForged},
+      {"the record emptied, then 各关原版, then the listed missions put back",
+       {apply(kNinjaSwordSpeed), writeRecord(""),
+        apply(kOriginals, 1,
+              listed({{missionPath(1), kNotRecorded},
+                      {missionPath(2), kNotRecorded},
+                      {missionPath(3), kNotRecorded}},
+                     kPutBackBelow)),
+        replaceMission(1, kMission1), replaceMission(2, kMission2), replaceMission(3, kMission3),
+        // Mission 3's own line has the launcher's form: it stays listed until a weapon apply
+        // records it.
+        apply(kOriginals, 1, listed({{missionPath(3), kNotRecorded}}, kPutBackBelow))},
+       {kMission1, kMission2, kMission3},
+       ""},
+      {"the record deleted, then 各关原版",
+       {apply(kNinjaSwordSpeed), deleteRecord(),
+        apply(kOriginals, 1,
+              listed({{missionPath(1), kNotRecorded},
+                      {missionPath(2), kNotRecorded},
+                      {missionPath(3), kNotRecorded}},
+                     kPutBackBelow))},
+       {withNumber(1, 58), withNumber(2, 58), withNumber(3, 58)},
+       "<missing>"},
       {"four lines of the record edited by hand: the list names the first three",
        {apply(kNinjaSwordSpeed), apply(kDart), writeRecord(fourEdited),
         apply(kNinjaSwordSpeed, 1,
@@ -443,48 +515,43 @@ TEST(RecordFaults, EachRowEndsWithEveryMissionAndTheRecordAsTheyMustBe) {
 }
 
 // Missions whose lines were taken apart, or left in silence, before: each is changed with its
-// own line breaks kept, or listed with the cause, and 各关原版 gives each back byte for byte.
+// own line breaks kept, or left as it is and listed with the cause, and 各关原版 gives each
+// back byte for byte.
 TEST(RecordFaults, MissionLineBreaksAndEncodings) {
   const struct {
     const char* name;
-    std::string mission;                     // as mission 2
-    std::string patched;                     // after 忍刀
-    std::vector<std::wstring> listedCauses;  // the apply of 忍刀 lists mission 2 with these
+    std::string mission;  // as mission 2
+    std::string patched;  // after 忍刀
+    std::wstring cause;   // the apply of 忍刀 lists mission 2 with it ("" for none)
+    std::wstring below;   // and this below the list
   } cases[] = {
       {"UTF-8 comments: the next line stays",
        utf8(L"int PlayerWeapon2 = 3; // 副武器编号\r\nint EnemyCount = 12; // 敌人数量\r\n"),
-       k58 + utf8(L"\r\nint EnemyCount = 12; // 敌人数量\r\n"),
-       {}},
-      {"a GBK lead byte right before the CR LF",
-       "int PlayerWeapon2 = 6; // \xA9\r\nEnd\r\n",
-       k58 + "\r\nEnd\r\n",
-       {}},
-      {"LF line breaks",
-       "// 2\nint PlayerWeapon2 = 1; // x\nEnd\n",
-       "// 2\n" + k58 + "\nEnd\n",
-       {}},
-      {"the weapon line alone ends in LF",
-       "// 2\r\nint PlayerWeapon2 = 1; // x\nEnd\r\n",
-       "// 2\r\n" + k58 + "\nEnd\r\n",
-       {}},
-      {"lone CR line breaks: listed",
-       "// 2\rint PlayerWeapon2 = 1; // x\rEnd\r",
-       "// 2\rint PlayerWeapon2 = 1; // x\rEnd\r",
-       {L"（文件的换行方式本程序不能修改）"}},
+       k58 + utf8(L"\r\nint EnemyCount = 12; // 敌人数量\r\n"), L"", L""},
+      {"a GBK lead byte right before the CR LF", "int PlayerWeapon2 = 6; // \xA9\r\nEnd\r\n",
+       k58 + "\r\nEnd\r\n", L"", L""},
+      {"LF line breaks", "// 2\nint PlayerWeapon2 = 1; // x\nEnd\n", "// 2\n" + k58 + "\nEnd\n",
+       L"", L""},
+      {"the weapon line alone ends in LF", "// 2\r\nint PlayerWeapon2 = 1; // x\nEnd\r\n",
+       "// 2\r\n" + k58 + "\nEnd\r\n", L"", L""},
+      {"lone CR line breaks: listed", "// 2\rint PlayerWeapon2 = 1; // x\rEnd\r",
+       "// 2\rint PlayerWeapon2 = 1; // x\rEnd\r", L"（文件的换行方式本程序不能修改）",
+       L"\r\n\r\n请将列出的任务文件的换行方式改为Windows（CR LF），然后重新运行本程序。"},
+      {"a UTF-8 byte-order mark right before the weapon line: listed",
+       "\xEF\xBB\xBFint PlayerWeapon2 = 1; // x\r\nEnd\r\n",
+       "\xEF\xBB\xBFint PlayerWeapon2 = 1; // x\r\nEnd\r\n",
+       L"（副武器行紧跟在文件开头的字节顺序标记（BOM）之后，本程序不能修改）",
+       L"\r\n\r\n请将列出的任务文件另存为ANSI（GBK）编码（不带BOM），然后重新运行本程序。"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     GameFolder game(
         "line breaks",
         {{"config.ini", kSampleConfig}, {"Level", "<folder>"}, {missionPath(2), c.mission}});
-    if (c.listedCauses.empty()) {
+    if (c.cause.empty()) {
       apply(kNinjaSwordSpeed)(game);
     } else {
-      apply(kNinjaSwordSpeed, 1,
-            listed(
-                {{missionPath(2), c.listedCauses[0]}},
-                L"\r\n\r\n请将列出的任务文件的换行方式改为Windows（CR LF），然后重新运行本程序。"))(
-          game);
+      apply(kNinjaSwordSpeed, 1, listed({{missionPath(2), c.cause}}, c.below))(game);
     }
     EXPECT_EQ(game.read(missionPath(2)), c.patched);
     apply(kOriginals)(game);

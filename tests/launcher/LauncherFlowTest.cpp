@@ -1024,7 +1024,8 @@ TEST_F(LauncherFlowTest, WritingAsAdministratorStartsNothingAndReportsWhatIsLeft
       {"everything written", false, false, kConfig.c_str(), true},
       {"config.ini still refused", true, false, kConfig.c_str(), false},
       {"no mission folder", false, true, kConfig.c_str(), true},
-      {"config.ini of two lines", false, false, "a\r\nb\r\n", true},
+      // Told as the window tells it, and not all written.
+      {"config.ini of two lines", false, false, "a\r\nb\r\n", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1055,6 +1056,9 @@ TEST_F(LauncherFlowTest, WritingAsAdministratorStartsNothingAndReportsWhatIsLeft
                                              path("config.ini") + gbk::reasonNoPermission +
                                              gbk::hintStart + gbk::hintNoPermission + gbk::hintEnd);
       EXPECT_EQ(host_->messages[0].buttons, 0);
+    } else if (!c.allWritten) {
+      ASSERT_EQ(host_->messages.size(), 1u);
+      EXPECT_EQ(host_->messages[0].text, std::string(gbk::configTooFewLines) + path("config.ini"));
     } else {
       EXPECT_TRUE(host_->messages.empty());
     }

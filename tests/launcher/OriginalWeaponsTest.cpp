@@ -93,31 +93,93 @@ TEST(OriginalWeapons, LauncherFormIsTheLineItWrites) {
 }
 
 TEST(OriginalWeapons, RecordWrittenAnewAndExtended) {
-  const std::string first = recordWith("", readOriginalWeapons(""),
-                                       {{1, EntryKind::original, kLine3},
-                                        {1, EntryKind::written, k58},
-                                        {2, EntryKind::original, kLine1},
-                                        {2, EntryKind::written, k58}});
-  EXPECT_EQ(first, kRecord);
+  const std::optional<std::string> first = recordWith("", readOriginalWeapons(""),
+                                                      {{1, EntryKind::original, kLine3},
+                                                       {1, EntryKind::written, k58},
+                                                       {2, EntryKind::original, kLine1},
+                                                       {2, EntryKind::written, k58}});
+  EXPECT_EQ(first, std::optional<std::string>(kRecord));
   // A sound record written anew: each mission's original and its last two written lines.
   EXPECT_EQ(
       recordWith(kRecord, readOriginalWeapons(kRecord),
                  {{1, EntryKind::written, k1}, {1, EntryKind::written, k10}}),
-      lines({kComment, "sn01_.pst\t1\toriginal\tint PlayerWeapon2 = 3; // x\t~d1fcf938",
-             "sn01_.pst\t2\twritten\tint PlayerWeapon2 = 1;\t~74b5b023",
-             "sn01_.pst\t3\twritten\tint PlayerWeapon2 = 10;\t~141c8b53",
-             "sn02_.pst\t4\toriginal\tint PlayerWeapon2 = 1; // y\t~d897a6bb",
-             "sn02_.pst\t5\twritten\tint PlayerWeapon2 = 58;\t~475f7b25", "end\t5\t~84a69386"}));
-  // A damaged one is kept byte for byte, its last line ended, and extended after its last
-  // number, the damaged line's own included.
-  const std::string damaged = kRecord + "sn02_.pst\t9\tbroken";
+      std::optional<std::string>(lines(
+          {kComment, "sn01_.pst\t1\toriginal\tint PlayerWeapon2 = 3; // x\t~d1fcf938",
+           "sn01_.pst\t2\twritten\tint PlayerWeapon2 = 1;\t~74b5b023",
+           "sn01_.pst\t3\twritten\tint PlayerWeapon2 = 10;\t~141c8b53",
+           "sn02_.pst\t4\toriginal\tint PlayerWeapon2 = 1; // y\t~d897a6bb",
+           "sn02_.pst\t5\twritten\tint PlayerWeapon2 = 58;\t~475f7b25", "end\t5\t~84a69386"})));
+  // A damaged one is kept byte for byte, its last line ended, and extended after the last
+  // number of a line that passes its check: the damaged line's number tells nothing.
+  const std::string damaged = kRecord + "sn02_.pst\t999999999\tbroken";
   EXPECT_EQ(recordWith(
                 damaged, readOriginalWeapons(damaged),
                 {{1, EntryKind::original, "int PlayerWeapon2 = 7;"}, {1, EntryKind::written, k10}}),
             damaged + "\r\n" +
-                lines({"sn01_.pst\t10\toriginal\tint PlayerWeapon2 = 7;\t~8fed84c1",
-                       "sn01_.pst\t11\twritten\tint PlayerWeapon2 = 10;\t~6d47fc6a",
-                       "end\t11\t~e3efaa35"}));
+                lines({"sn01_.pst\t5\toriginal\tint PlayerWeapon2 = 7;\t~766b0121",
+                       "sn01_.pst\t6\twritten\tint PlayerWeapon2 = 10;\t~f924586c",
+                       "end\t6\t~1dafc23c"}));
+}
+
+// Numbers up to the largest the reader takes, whatever a record holds: the record is read in
+// time and memory of its own size, and never extended past the largest number, so that every
+// number written reads back.
+TEST(OriginalWeapons, NumbersNearTheLargestAreReadAndNeverPassedWhenWritten) {
+  const std::string last998 = "sn03_.pst\t999999998\toriginal\tint PlayerWeapon2 = 1;\t~4dc3ffc0";
+  const std::string end998 = "end\t999999998\t~eb635075";
+  const std::string end999 = "end\t999999999\t~9c6460e3";
+  const struct {
+    const char* name;
+    std::string record;
+    size_t added;       // written lines added for mission 4
+    bool extended;      // the record takes them
+    bool linesMissing;  // entries 5 up to the last number are missing
+  } cases[] = {
+      {"an end line of the largest number", kRecord + end999 + "\r\n", 1, false, true},
+      {"an entry of the largest number, without its end line",
+       kRecord + "sn03_.pst\t999999999\toriginal\tint PlayerWeapon2 = 1;\t~7b316f33\r\n", 1, false,
+       true},
+      {"room for one more entry: one added", lines({kComment, last998, end998}), 1, true, true},
+      {"room for one more entry: two added", lines({kComment, last998, end998}), 2, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OriginalWeapons record = readOriginalWeapons(c.record);
+    EXPECT_EQ(record.linesMissing(), c.linesMissing);
+    EXPECT_FALSE(record.sound());
+    const std::vector<RecordEntry> added(c.added, {4, EntryKind::written, k10});
+    const std::optional<std::string> written = recordWith(c.record, record, added);
+    ASSERT_EQ(written.has_value(), c.extended);
+    if (!written) continue;
+    EXPECT_EQ(written->substr(c.record.size()),
+              lines({"sn04_.pst\t999999999\twritten\tint PlayerWeapon2 = 10;\t~4926a6f9", end999}));
+    EXPECT_TRUE(readOriginalWeapons(*written).damagedLines().empty());
+  }
+}
+
+// One entry's number edited, so that its line fails its check: only that line and the mission
+// it names are in doubt, wherever the edited number points, and no number is told missing.
+TEST(OriginalWeapons, AnEditedNumberPutsOnlyItsOwnMissionInDoubt) {
+  for (const std::string number : {"300000000", "999999999", "1", "7", "x"}) {
+    SCOPED_TRACE(number);
+    const std::string edited =
+        "sn02_.pst\t" + number + "\toriginal\tint PlayerWeapon2 = 1; // y\t~cecf5b97";
+    const std::string content =
+        lines({kComment, k1Original, k2Written58, edited, k4Written58, kEnd4});
+    const OriginalWeapons record = readOriginalWeapons(content);
+    EXPECT_EQ(record.owner(1, k58), LineOwner::launcher);
+    EXPECT_EQ(record.owner(2, k58), LineOwner::unknown);
+    ASSERT_EQ(record.damagedLines().size(), 1U);
+    EXPECT_EQ(record.damagedLines()[0].number, 4);
+    EXPECT_EQ(record.damagedLines()[0].mission, 2);
+    EXPECT_FALSE(record.linesMissing());
+    // Extended after the last entry that passes its check.
+    const std::optional<std::string> written =
+        recordWith(content, record, {{2, EntryKind::written, k10}});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->substr(content.size()),
+              lines({"sn02_.pst\t5\twritten\tint PlayerWeapon2 = 10;\t~888f59f1", kEnd5}));
+  }
 }
 
 // Who wrote a mission's line, for records sound and damaged. Missions 1 and 2 hold 58,
@@ -179,6 +241,18 @@ TEST(OriginalWeapons, OwnerOfALineAndTheOriginal) {
               "sn01_.pst\t5\toriginal\tint PlayerWeapon2 = 7;\t~766b0121",
               "sn01_.pst\t6\twritten\tint PlayerWeapon2 = 10;\t~f924586c", "end\t6\t~1dafc23c"}),
        1, k10, LineOwner::launcher, "int PlayerWeapon2 = 7;"},
+      // A CR or LF is never part of a recorded line: such a line would add lines to the
+      // mission.
+      {"a recorded line that holds a CR LF",
+       lines({kComment,
+              "sn01_.pst\t1\toriginal\tint PlayerWeapon2 = 3;\\r\\nint Cheat = 1;\t~7192cb43",
+              k2Written58, k3Original, k4Written58, kEnd4}),
+       1, k58, LineOwner::unknown, std::nullopt},
+      {"a recorded line that holds an LF",
+       lines({kComment,
+              "sn01_.pst\t1\toriginal\tint PlayerWeapon2 = 3;\\nint Cheat = 1;\t~e21447ec",
+              k2Written58, k3Original, k4Written58, kEnd4}),
+       1, k58, LineOwner::unknown, std::nullopt},
       {"two entries of one number",
        lines({kComment, k1Original, k2Written58, k3Original, k4Written58,
               "sn02_.pst\t4\twritten\tint PlayerWeapon2 = 1;\t~ee61bbe7", kEnd4}),
@@ -239,3 +313,44 @@ TEST(OriginalWeapons, DamagedAndMissingLinesByNumber) {
 }
 
 }  // namespace
+
+TEST(OriginalWeapons, ARecordMissingOrEmptyHoldsNothing) {
+  const struct {
+    const char* name;
+    std::string record;
+    bool holdsNothing;
+  } cases[] = {
+      {"missing or emptied", "", true},
+      {"the comment alone", lines({kComment}), true},
+      {"blank lines", "\r\n\n\r", true},
+      {"entries", kRecord, false},
+      {"a line of no form", "junk", false},
+      {"an older record's line", "sn01_.pst\t" + kLine3, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(readOriginalWeapons(c.record).holdsNothing(), c.holdsNothing) << c.name;
+  }
+  OriginalWeapons unreadable;
+  unreadable.doubtAll();
+  EXPECT_FALSE(unreadable.holdsNothing());
+}
+
+// A record cut short inside a line, then extended: the missions recorded before the loss stay
+// in doubt when it is read again, even once each damaged entry stands for a missing number,
+// and a mission recorded after it is sound.
+TEST(OriginalWeapons, AfterLinesLostAtTheEndThoseBeforeStayInDoubt) {
+  for (const std::string cut : {"sn02_.pst\t3\toriginal\tint PlayerWeapon2 = ",
+                                "sn02_.pst\t300000000\toriginal\tint PlayerWeapon2 = "}) {
+    SCOPED_TRACE(cut);
+    const std::string content = lines({kComment, k1Original, k2Written58}) + cut;
+    const std::optional<std::string> written =
+        recordWith(content, readOriginalWeapons(content),
+                   {{3, EntryKind::original, kLine1}, {3, EntryKind::written, k58}});
+    ASSERT_TRUE(written);
+    const OriginalWeapons again = readOriginalWeapons(*written);
+    EXPECT_EQ(again.owner(1, k58), LineOwner::unknown);
+    EXPECT_EQ(again.owner(2, k58), LineOwner::unknown);
+    EXPECT_EQ(again.owner(3, k58), LineOwner::launcher);
+    EXPECT_TRUE(again.linesMissing());
+  }
+}

@@ -50,6 +50,23 @@ TEST(UnwrittenFilesMessage, ReasonsAndOneHintLine) {
        {{Path(L"a"), F::byteOrderMark}},
        false,
        head + "a" + gbk::reasonByteOrderMark + gbk::hintStart + gbk::hintByteOrderMark + end},
+      {"missions in doubt and missions without an original: one advice",
+       {{Path(L"a"), F::recordDamaged}, {Path(L"b"), F::originalNotRecorded}},
+       false,
+       head + "a" + gbk::reasonRecordDamaged + "\r\nb" + gbk::reasonOriginalNotRecorded +
+           gbk::hintStart + gbk::hintRecordDamaged + end + gbk::recordKept},
+      {"a record that takes no new line: its advice alone, the record not said to be kept",
+       {{Path(L"a"), F::recordDamaged},
+        {Path(L"r"), F::recordFull},
+        {Path(L"b"), F::recordUnavailable}},
+       false,
+       head + "a" + gbk::reasonRecordDamaged + "\r\nr" + gbk::reasonRecordFull + "\r\nb" +
+           gbk::reasonRecordUnavailable + gbk::hintStart + gbk::hintRecordFull + end},
+      {"a weapon line after a byte-order mark",
+       {{Path(L"a"), F::weaponLineAfterMark}},
+       false,
+       head + "a" + gbk::reasonWeaponLineAfterMark + gbk::hintStart + gbk::hintWeaponLineAfterMark +
+           end},
       {"anything else: no hint", {{Path(L"a"), F::other}}, false, head + "a" + gbk::reasonOther},
       {"no permission, asked",
        {{Path(L"a"), F::noPermission}},

@@ -125,3 +125,34 @@ TEST(WeaponLineSearch, MadeContentsInRandomPiecesFindTheReferenceLine) {
 }
 
 }  // namespace
+
+// A first line that begins with a UTF-8 byte-order mark and the prefix is no weapon line, and
+// is told apart, whatever the pieces.
+TEST(WeaponLineSearch, ALineRightAfterAByteOrderMarkIsTold) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const struct {
+    std::string content;
+    bool told;
+  } cases[] = {
+      {mark + "int PlayerWeapon2 = 1;\r\n", true},
+      {mark + "int PlayerWeapon2", true},
+      {mark + "int PlayerWeapon", false},
+      {mark + "// 1\r\nint PlayerWeapon2 = 1;\r\n", false},
+      {"int PlayerWeapon2 = 1;\r\n", false},
+      {"\xEF\xBB"
+       "int PlayerWeapon2 = 1;\r\n",
+       false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    for (const size_t piece : {size_t{1}, size_t{2}, size_t{64}}) {
+      WeaponLineSearch search;
+      for (size_t at = 0; at < c.content.size(); at += piece) {
+        if (search.take(std::string_view(c.content).substr(at, piece))) break;
+      }
+      search.finish();
+      EXPECT_EQ(search.lineAfterByteOrderMark(), c.told)
+          << testing::PrintToString(c.content) << " in pieces of " << piece;
+    }
+  }
+}
