@@ -58,9 +58,13 @@ std::string joined(const std::vector<std::string>& lines) {
 // reader's.
 constexpr size_t kMaxRecordBytes = 16 << 10;
 
-// A line's entry number replaced by one of nine digits at most, the largest included, its
-// check made anew when `checked`: a forger's number, which the reader then takes as given.
+// A line's entry number replaced by one of nine digits at most, the largest included (or a
+// little past it), its check made anew when `checked`: a forger's number, which the reader
+// then takes as given.
 void renumber(std::string& line, uint8_t where, bool checked) {
+  // Only an intact line is forged: one whose other bytes were changed too, checked anew,
+  // would be a forged line of any content, which no check can tell.
+  if (checked && !checkedPart(line)) return;
   const size_t tab = line.find('\t');
   const size_t numberEnd = tab == std::string::npos ? tab : line.find('\t', tab + 1);
   if (numberEnd == std::string::npos) return;
