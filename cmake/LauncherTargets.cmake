@@ -46,8 +46,11 @@ function(launcher_defaults target)
     # throws), so its own code carries no unwinding paths or type information for them. On
     # 32-bit Windows the unwinding tables (.eh_frame) serve only exceptions, so they go as
     # well; 64-bit Windows walks every stack by its tables (.pdata), which therefore stay.
+    # Its statics inside functions are first reached on the window's thread alone (the
+    # thread pool's work only flushes files), so their first use takes no lock: the runtime's
+    # guarded initialisation would bring the POSIX thread layer and the exception runtime.
     if(ARGC GREATER 1)
-      target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+      target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics)
       if(CMAKE_SIZEOF_VOID_P EQUAL 4)
         target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
       endif()

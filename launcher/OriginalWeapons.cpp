@@ -11,6 +11,7 @@
 
 #include "GbkTexts.h"
 #include "launcher/MissionContent.h"
+#include "services/NumberText.h"
 
 namespace {
 
@@ -48,11 +49,8 @@ std::optional<uint32_t> readEntryNumber(std::string_view digits) {
 }
 
 std::string checkField(std::string_view checked) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  const uint32_t crc = recordLineCheck(checked);
-  std::string field = "~";
-  for (int shift = 28; shift >= 0; shift -= 4) field += kDigits[(crc >> shift) & 0xF];
-  return field;
+  char digits[16];
+  return "~" + std::string(formatHex(recordLineCheck(checked), 8, digits));
 }
 
 // The line's fields before its check, when the check after its last tab is right.
@@ -156,8 +154,9 @@ std::string_view takeLine(std::string_view& content) {
 
 std::string entryLine(uint32_t number, const RecordEntry& entry) {
   std::string line(recordName(missionFileName(entry.mission)));
+  char digits[12];
   line += '\t';
-  line += std::to_string(number);
+  line += formatUnsigned(number, digits);
   line += '\t';
   line += entry.kind == EntryKind::original ? kOriginalKind : kWrittenKind;
   line += '\t';
@@ -168,8 +167,9 @@ std::string entryLine(uint32_t number, const RecordEntry& entry) {
 
 std::string endLine(uint32_t last) {
   std::string line(kEndName);
+  char digits[12];
   line += '\t';
-  line += std::to_string(last);
+  line += formatUnsigned(last, digits);
   line += '\t' + checkField(line) + "\r\n";
   return line;
 }
