@@ -41,7 +41,7 @@ function(launcher_defaults target)
     target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
     # Optimised for size: the program's time goes to the system's file and window calls,
     # not to its own code, and a small program starts sooner.
-    target_compile_options(${target} PRIVATE -Os)
+    target_compile_options(${target} PRIVATE -Oz)
     # The program throws and catches nothing (app/LibraryFailures.cpp takes the runtime's
     # throws), so its own code carries no unwinding paths or type information for them. On
     # 32-bit Windows the unwinding tables (.eh_frame) serve only exceptions, so they go as
