@@ -41,7 +41,7 @@ function(launcher_defaults target)
     target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
     # Optimised for size: the program's time goes to the system's file and window calls,
     # not to its own code, and a small program starts sooner.
-    target_compile_options(${target} PRIVATE -Oz)
+    target_compile_options(${target} PRIVATE -Os)
     # The program throws and catches nothing (app/LibraryFailures.cpp takes the runtime's
     # throws), so its own code carries no unwinding paths or type information for them. On
     # 32-bit Windows the unwinding tables (.eh_frame) serve only exceptions, so they go as
@@ -51,6 +51,10 @@ function(launcher_defaults target)
     # guarded initialisation would bring the POSIX thread layer and the exception runtime.
     if(ARGC GREATER 1)
       target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics)
+      # The program is optimised as a whole when it is linked (app/CMakeLists.txt), so its
+      # libraries carry the compiler's intermediate code beside their machine code; every
+      # other program links the machine code as it is.
+      target_compile_options(${target} PRIVATE -flto -ffat-lto-objects)
       if(CMAKE_SIZEOF_VOID_P EQUAL 4)
         target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
       endif()
@@ -60,7 +64,7 @@ function(launcher_defaults target)
     # information are written relative to the tree) and no link time in the header.
     target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                                              -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
-    target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+    target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp -fno-lto)
   elseif(LAUNCHER_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)

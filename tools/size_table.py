@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """What costs the bytes of a program, from what the build leaves: its sections as shipped
 (stripped), and from the linker's map the bytes each part brought in: the program's own
-layers and resources, and each library of the C and C++ runtime (the largest of their
+layers (one whole when they are optimised together at the link) and resources, and each library of the C and C++ runtime (the largest of their
 members beside it). Uninitialised data (.bss) and debug information take no room in the
 shipped file and are left out.
 
@@ -57,6 +57,9 @@ def part_of(input_file):
     folder = path.split("/")[0]
     if folder in OWN_PARTS:
         return "own: " + folder, member
+    # The code the link-time optimisation made of the layers' libraries as one whole.
+    if re.search(r"\.ltrans\d*\.ltrans\.o$", path):
+        return "own: the layers, optimised as one", ""
     name = re.sub(r"^lib|\.a$", "", path.rsplit("/", 1)[-1])
     return ("runtime: " if name in RUNTIME else "imports: ") + name, member
 
