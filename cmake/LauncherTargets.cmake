@@ -46,8 +46,15 @@ function(launcher_defaults target)
     # throws), so its own code carries no unwinding paths or type information for them. On
     # 32-bit Windows the unwinding tables (.eh_frame) serve only exceptions, so they go as
     # well; 64-bit Windows walks every stack by its tables (.pdata), which therefore stay.
+    # Its statics inside functions are first reached on the window's thread alone (the
+    # thread pool's work only flushes files), so their first use takes no lock: the runtime's
+    # guarded initialisation would bring the POSIX thread layer and the exception runtime.
     if(ARGC GREATER 1)
-      target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti)
+      target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -fno-threadsafe-statics)
+      # The program is optimised as a whole when it is linked (app/CMakeLists.txt), so its
+      # libraries carry the compiler's intermediate code beside their machine code; every
+      # other program links the machine code as it is.
+      target_compile_options(${target} PRIVATE -flto -ffat-lto-objects)
       if(CMAKE_SIZEOF_VOID_P EQUAL 4)
         target_compile_options(${target} PRIVATE -fno-asynchronous-unwind-tables)
       endif()
@@ -57,7 +64,7 @@ function(launcher_defaults target)
     # information are written relative to the tree) and no link time in the header.
     target_compile_options(${target} PRIVATE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=
                                              -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
-    target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp)
+    target_link_options(${target} PRIVATE -Wl,--no-insert-timestamp -fno-lto)
   elseif(LAUNCHER_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)

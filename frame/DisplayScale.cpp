@@ -21,7 +21,7 @@ UnitLayout layoutAtDpi(const UnitTemplate& unit, int32_t dpi) {
   layout.createHeight = layout.height;
   if (const auto* list = std::get_if<DropDownListAttributes>(&unit.attributes)) {
     if (list->listType == 1 || list->listType == 2) {
-      layout.createHeight = scaleToDpi(std::max(unit.height, droppedListMinimum), dpi);
+      layout.createHeight = scaleToDpi(std::max(unit.height, int32_t{droppedListMinimum}), dpi);
     }
     layout.extraItemHeight = scaleToDpi(list->extraItemHeight, dpi);
   }

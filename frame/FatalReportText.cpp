@@ -2,7 +2,7 @@
 
 #include "GbkTexts.h"
 #include "frame/FatalReport.h"
-#include "services/Decimal.h"
+#include "services/NumberText.h"
 #include "services/Text.h"
 
 namespace {

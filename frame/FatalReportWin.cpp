@@ -5,6 +5,8 @@
 #include "GbkTexts.h"
 #include "frame/FatalReport.h"
 #include "frame/FrameState.h"
+#include "services/NumberText.h"
+#include "services/TextPattern.h"
 #include "services/Wide.h"
 
 namespace {
@@ -49,7 +51,9 @@ void reportIndexError(int32_t code) { reportFatalError(fatalErrorMessage(code), 
 
 void reportMemoryFailure(int32_t byteCount) {
   char message[100];
-  wsprintfA(message, gbk::memoryFailureFormat, byteCount);
+  char digits[12];
+  fillPattern(message, sizeof message, gbk::memoryFailureFormat,
+              {formatDecimal(byteCount, digits)});
   reportFatalError(message, 0);
 }
 

@@ -5,7 +5,7 @@
 #include "GbkTexts.h"
 #include "LauncherTemplate.h"
 #include "launcher/CrLfLines.h"
-#include "services/Decimal.h"
+#include "services/NumberText.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "launcher/ElevatedApplyArgument.h"
 
+#include "services/NumberText.h"
+
 namespace {
 
 constexpr std::wstring_view optionName = L"--apply-settings=";
@@ -31,12 +33,19 @@ std::wstring_view nextPart(std::wstring_view& rest, bool& more) {
   return part;
 }
 
+// The number in decimal, as readNumber reads it.
+std::wstring wideDecimal(int32_t value) {
+  char digits[12];
+  const std::string_view text = formatDecimal(value, digits);
+  return std::wstring(text.begin(), text.end());
+}
+
 }  // namespace
 
 std::wstring elevatedApplyArgument(const LauncherSettings& settings) {
-  return std::wstring(optionName) + std::to_wstring(settings.weaponIndex) + L"," +
-         std::to_wstring(settings.attributeIndex) + L"," +
-         std::to_wstring(settings.resolutionIndex) + L"," + (settings.windowed ? L"1" : L"0");
+  return std::wstring(optionName) + wideDecimal(settings.weaponIndex) + L"," +
+         wideDecimal(settings.attributeIndex) + L"," + wideDecimal(settings.resolutionIndex) +
+         L"," + (settings.windowed ? L"1" : L"0");
 }
 
 std::optional<LauncherSettings> parseElevatedApplyArgument(std::wstring_view arguments,

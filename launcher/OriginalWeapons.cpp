@@ -14,6 +14,7 @@
 #include "GbkTexts.h"
 #include "launcher/MissionContent.h"
 #include "launcher/RecordLines.h"
+#include "services/NumberText.h"
 
 namespace {
 
@@ -106,8 +107,9 @@ class NumberGaps {
 
 std::string entryLine(uint32_t number, const RecordEntry& entry) {
   std::string line(recordName(missionFileName(entry.mission)));
+  char digits[12];
   line += '\t';
-  line += std::to_string(number);
+  line += formatUnsigned(number, digits);
   line += '\t';
   line += entry.kind == EntryKind::original ? kOriginalKind : kWrittenKind;
   line += '\t';
@@ -118,8 +120,9 @@ std::string entryLine(uint32_t number, const RecordEntry& entry) {
 
 std::string endLine(uint32_t last) {
   std::string line(kEndName);
+  char digits[12];
   line += '\t';
-  line += std::to_string(last);
+  line += formatUnsigned(last, digits);
   line += '\t' + checkField(line) + "\r\n";
   return line;
 }

@@ -1,12 +1,13 @@
 #include "launcher/UnwrittenFiles.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "GbkTexts.h"
 #include "launcher/MissionContent.h"
 #include "launcher/OriginalWeapons.h"
+#include "services/NumberText.h"
+#include "services/TextPattern.h"
 #include "services/Wide.h"
 
 namespace {
@@ -81,10 +82,9 @@ std::string damagedLineReason(const UnwrittenFile& file) {
     const Text name = missionFileName(file.recordMission);
     mission = name.view().substr(name.view().rfind('\\') + 1);
   }
-  char reason[256];
-  std::snprintf(reason, sizeof reason, gbk::reasonRecordLineDamaged,
-                static_cast<int>(file.recordLine), mission.c_str());
-  return reason;
+  char digits[12];
+  return fillPattern(gbk::reasonRecordLineDamaged,
+                     {formatDecimal(file.recordLine, digits), mission});
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ std::wstring unwrittenFilesMessage(const std::vector<UnwrittenFile>& files, bool
 }
 
 std::wstring administratorStartFailedMessage(uint32_t error, const std::wstring& reason) {
-  char head[256];
-  std::snprintf(head, sizeof head, gbk::administratorStartFailed, static_cast<unsigned>(error));
-  return gbkToWide(head) + reason;
+  char digits[12];
+  return gbkToWide(fillPattern(gbk::administratorStartFailed, {formatUnsigned(error, digits)})) +
+         reason;
 }

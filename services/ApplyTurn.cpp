@@ -1,8 +1,7 @@
 #include "services/ApplyTurn.h"
 
-#include <cstdio>
-
 #include "services/FileHandle.h"
+#include "services/NumberText.h"
 
 namespace {
 
@@ -17,11 +16,15 @@ uint64_t pathHash(const std::wstring& path) {
   return hash;
 }
 
+// "<prefix><kind>-<high>-<low>", the numbers in lower-case hexadecimal.
 std::wstring hexName(const wchar_t* kind, uint64_t high, uint64_t low) {
-  wchar_t text[64];
-  std::swprintf(text, sizeof text / sizeof text[0], L"%ls-%llx-%llx", kind,
-                static_cast<unsigned long long>(high), static_cast<unsigned long long>(low));
-  return kTurnPrefix + std::wstring(text);
+  std::wstring name = std::wstring(kTurnPrefix) + kind;
+  for (const uint64_t value : {high, low}) {
+    char digits[16];
+    name += L'-';
+    for (const char digit : formatHex(value, 1, digits)) name += static_cast<wchar_t>(digit);
+  }
+  return name;
 }
 
 }  // namespace

@@ -13,6 +13,6 @@ bool HoldDeadline::pauseAfterHold() {
   }
   const uint32_t pause = static_cast<uint32_t>(std::min<uint64_t>(nextPauseMs_, boundMs_ - spent));
   clock_.pause(pause);
-  nextPauseMs_ = std::min(nextPauseMs_ * 2, kLongestHoldPauseMs);
+  nextPauseMs_ = std::min(nextPauseMs_ * 2, uint32_t{kLongestHoldPauseMs});
   return true;
 }

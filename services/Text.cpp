@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "GbkTexts.h"
-#include "services/Decimal.h"
+#include "services/NumberText.h"
 
 namespace {
 

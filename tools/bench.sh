@@ -19,17 +19,21 @@
 #                   same window written straight against Win32 (bench/startup/
 #                   HandBuiltWindow.c; ratio of medians, 50 runs each, alternating; target:
 #                   within 1.05x), and against a minimal window program of the same
-#                   toolchain (for information); the sizes of dist/launcher.exe and
-#                   dist/launcher-x86.exe (target: no larger than they were, SIZE_LIMIT_*),
-#                   with a table of what costs the bytes: sections, and the code and data
-#                   summed by class or namespace.
+#                   toolchain (for information).
+#   size            the sizes of dist/launcher.exe and dist/launcher-x86.exe (target: no
+#                   larger than they are now, SIZE_LIMIT_*, so that a growth shows at once),
+#                   each with the table of what costs its bytes (tools/size_table.py): its
+#                   sections as shipped, and the program's own parts, the C and C++ runtime
+#                   and the system DLLs' import tables, each library on its own line. Times
+#                   nothing: a few seconds on a built tree.
 #   load            under Wine: 500 applies in a row on one game folder, driven from
 #                   outside; the files after each equal those after the first, and neither
 #                   the programs' memory nor the Wine server's open files and memory grow.
 #
 #   tools/bench.sh [SECTION...]   (ROOT and BUILD_ROOT from ./run bench, which builds the
 #                                  native bench tree and the Windows x64 tree first)
-# Sections: patch apply startup load. A new section is a function bench_<name> added to SECTIONS.
+# Sections: patch apply startup size load. A new section is a function bench_<name> added to
+# SECTIONS.
 set -euo pipefail
 
 ROOT=${ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
@@ -39,10 +43,10 @@ WINDOWS_BIN=${WINDOWS_BIN:-$BUILD_ROOT/windows-x64/bin}
 RESULTS=$BUILD_ROOT/bench-results
 mkdir -p "$RESULTS"
 
-SECTIONS=(patch apply startup load)
-# The programs' sizes may not grow past these (KB).
-SIZE_LIMIT_X64_KB=276
-SIZE_LIMIT_X86_KB=300
+SECTIONS=(patch apply startup size load)
+# The programs' sizes may not grow past these (KB): each as it is now, with a small margin.
+SIZE_LIMIT_X64_KB=170
+SIZE_LIMIT_X86_KB=152
 
 heading() { printf '\n== %s\n' "$*"; }
 
@@ -130,48 +134,28 @@ bench_startup() {
     tee -a "$out"
   printf 'launcher / minimal window (for information): %s\n' \
     "$(sed -n 's/^startup_ratio=//p' "$out")" | tee -a "$out"
-  local program limit unstripped tools
+}
+
+bench_size() {
+  heading "size: the programs as shipped"
+  local out=$RESULTS/size.txt program limit map tools
+  : >"$out"
   for program in "$ROOT/dist/launcher.exe" "$ROOT/dist/launcher-x86.exe"; do
     case $program in
-    *-x86.exe) limit=$SIZE_LIMIT_X86_KB unstripped=$BUILD_ROOT/windows-x86/unstripped/launcher.exe tools=i686-w64-mingw32 ;;
-    *) limit=$SIZE_LIMIT_X64_KB unstripped=$BUILD_ROOT/windows-x64/unstripped/launcher.exe tools=x86_64-w64-mingw32 ;;
+    *-x86.exe) limit=$SIZE_LIMIT_X86_KB map=$BUILD_ROOT/windows-x86/unstripped/launcher.map tools=i686-w64-mingw32 ;;
+    *) limit=$SIZE_LIMIT_X64_KB map=$BUILD_ROOT/windows-x64/unstripped/launcher.map tools=x86_64-w64-mingw32 ;;
     esac
     if [ -f "$program" ]; then
+      printf '%s: %s bytes\n' "${program#"$ROOT"/}" "$(stat -c %s "$program")" | tee -a "$out"
       within "size of ${program#"$ROOT"/}, KB" "$(($(stat -c %s "$program") / 1024))" "$limit" |
         tee -a "$out"
-      [ -f "$unstripped" ] && size_table "$program" "$unstripped" "$tools" | tee -a "$out"
+      if [ -f "$map" ]; then
+        python3 "$ROOT/tools/size_table.py" "$program" "$map" "$tools-objdump" | tee -a "$out"
+      fi
     else
       printf '%s: not built\n' "${program#"$ROOT"/}" | tee -a "$out"
     fi
   done
-}
-
-# What costs the bytes of a program: its sections as stripped, and the code and data of the
-# program as linked, summed by the class or namespace their names begin with (the largest).
-size_table() { # stripped program, the same as linked, tool prefix
-  "$3-objdump" -h "$1" | python3 -c '
-import sys
-for line in sys.stdin:
-    parts = line.split()
-    if len(parts) > 2 and parts[1].startswith("."):
-        print(f"  section {parts[1]:8} {int(parts[2], 16) / 1024:7.1f} KB")
-'
-  "$3-nm" -S -C --size-sort "$2" | python3 -c '
-import collections, re, sys
-groups = collections.Counter()
-for line in sys.stdin:
-    parts = line.split(None, 3)
-    # Debug information (N) is not in the stripped program, and the symbol of a section
-    # (.text, .rsrc) spans what the others already count.
-    if len(parts) < 4 or parts[2] in "Nn" or parts[3].startswith("."):
-        continue
-    name = re.sub(r"<.*", "", parts[3].strip())
-    name = re.sub(r"\(.*", "", name)
-    head = name.split("::")[0] if "::" in name else "(C and runtime functions, data)"
-    groups[head] += int(parts[1], 16)
-for head, size in groups.most_common(12):
-    print(f"  {head[:40]:40} {size / 1024:7.1f} KB")
-'
 }
 
 # The Wine server of this prefix: its open files (every open handle of a file, a process or

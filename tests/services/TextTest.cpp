@@ -4,8 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cinttypes>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -14,7 +16,9 @@
 
 #include "GbkTexts.h"
 #include "frame/FatalReport.h"
+#include "services/NumberText.h"
 #include "services/Text.h"
+#include "services/TextPattern.h"
 
 namespace {
 
@@ -194,6 +198,73 @@ TEST(TextValue, ToText) {
   EXPECT_EQ(toText(ByteBuffer{std::string("ab\0cd", 5)}).str(), "ab");
   EXPECT_EQ(toText(ByteBuffer{}).str(), "");
   EXPECT_EQ(toText(ByteBuffer{"a\r\nb"}).str(), "a\r\nb");
+}
+
+// The program's own number formatting gives what printf gives for the same conversions.
+TEST(NumberText, AsPrintfWritesThem) {
+  const uint64_t values[] = {0,         1,           9,          10,
+                             0xF,       0x10,        255,        1920,
+                             INT32_MAX, 0x80000000u, UINT32_MAX, 0x1F2E3D4C5B6A7988ull,
+                             UINT64_MAX};
+  for (const uint64_t value : values) {
+    char expected[32];
+    char digits[12];
+    char hexDigits[16];
+    const auto narrow = static_cast<uint32_t>(value);
+    std::snprintf(expected, sizeof expected, "%" PRIu32, narrow);
+    EXPECT_EQ(formatUnsigned(narrow, digits), expected) << value;
+    std::snprintf(expected, sizeof expected, "%" PRId32, static_cast<int32_t>(narrow));
+    EXPECT_EQ(formatDecimal(static_cast<int32_t>(narrow), digits), expected) << value;
+    std::snprintf(expected, sizeof expected, "%" PRIx64, value);
+    EXPECT_EQ(formatHex(value, 1, hexDigits), expected) << value;
+    std::snprintf(expected, sizeof expected, "%08" PRIx64, value);
+    EXPECT_EQ(formatHex(value, 8, hexDigits), expected) << value;
+  }
+  char hexDigits[16];
+  EXPECT_EQ(formatHex(0, 16, hexDigits), "0000000000000000");
+  EXPECT_EQ(formatHex(0xAB, 40, hexDigits), "00000000000000ab") << "16 digits at most";
+}
+
+TEST(TextPattern, EachConversionTakesTheNextValue) {
+  struct Case {
+    std::string_view pattern;
+    std::initializer_list<std::string_view> values;
+    std::string expected;
+  } cases[] = {
+      {"no conversion", {"unused"}, "no conversion"},
+      {"%d", {"-12"}, "-12"},
+      {"a %d b %s c", {"1", "two"}, "a 1 b two c"},
+      {"%u%u", {"3", "4"}, "34"},
+      {"100%% of %d", {"5"}, "100% of 5"},
+      {"%d and %d", {"1"}, "1 and "},
+      {"ends in %", {"x"}, "ends in "},
+      {"", {"x"}, ""},
+      // "（第%d行已损坏：%s）" in GBK: no byte of a character is taken for a '%'.
+      {gbk::reasonRecordLineDamaged,
+       {"4", "sn02_.pst"},
+       "\xa3\xa8\xb5\xda"
+       "4"
+       "\xd0\xd0\xd2\xd1\xcb\xf0\xbb\xb5\xa3\xba"
+       "sn02_.pst"
+       "\xa3\xa9"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fillPattern(c.pattern, c.values), c.expected) << c.pattern;
+    char out[64];
+    EXPECT_EQ(fillPattern(out, sizeof out, c.pattern, c.values), c.expected.size());
+    EXPECT_EQ(std::string(out), c.expected) << c.pattern;
+  }
+}
+
+TEST(TextPattern, CutToFitAndZeroEnded) {
+  char out[6];
+  std::memset(out, 'z', sizeof out);
+  EXPECT_EQ(fillPattern(out, sizeof out, "%d bytes", {"1024"}), 5u);
+  EXPECT_EQ(std::string(out), "1024 ");
+  char one[1] = {'z'};
+  EXPECT_EQ(fillPattern(one, 1, "%d", {"1"}), 0u);
+  EXPECT_EQ(one[0], '\0');
+  EXPECT_EQ(fillPattern(nullptr, 0, "%d", {"1"}), 0u);
 }
 
 TEST(TextValue, ToByteBuffer) {
