@@ -128,19 +128,21 @@ def main() -> int:
     stages = sorted(read_stages(directory), key=lambda s: s.begin)
     chain = critical_path(stages, read_waits(directory), read_lanes(directory))
     on_path = {id(stage) for stage, _ in chain}
-    print(f"\n  {'stage':<34} {'lane':<8} {'from':>8} {'seconds':>8}  {'result':<6}  note")
+    width = max([34] + [len(s.name) for s in stages])
+    print(f"\n  {'stage':<{width}} {'lane':<8} {'from':>8} {'seconds':>8}  {'result':<6}  note")
     for s in stages:
         mark = "*" if id(s) in on_path else " "
         print(
-            f"{mark} {s.name:<34} {s.lane or '-':<8} {s.begin:>8.1f} {s.seconds:>8.1f}  "
+            f"{mark} {s.name:<{width}} {s.lane or '-':<8} {s.begin:>8.1f} {s.seconds:>8.1f}  "
             f"{s.result:<6}  {s.note}"
         )
-    print(f"  {'the whole run (wall clock)':<34} {'':<8} {0.0:>8.1f} {float(total):>8.1f}")
+    print(f"  {'the whole run (wall clock)':<{width}} {'':<8} {0.0:>8.1f} {float(total):>8.1f}")
     if chain:
         last = chain[-1][0]
+        which = f"the {last.lane} lane's stages" if last.lane else "the run's own stages"
         print(
-            f"critical path (*): the {last.lane or 'run'} lane ends last, with "
-            f'"{last.name}" at {last.end:.1f} s; each stage waited on the one before:'
+            f'critical path (*): {which} end last, with "{last.name}" at {last.end:.1f} s; '
+            "each stage waited on the one before:"
         )
         for stage, wait in chain:
             waited = ""
