@@ -78,14 +78,16 @@ def read_lanes(directory: Path) -> dict[str, float]:
 
 
 def latest_ending(stages: list[Stage], before: float) -> Stage | None:
-    done = [s for s in stages if s.end <= before + SLACK]
+    """The stage that ended last by `before`, among those that began before it."""
+    done = [s for s in stages if s.end <= before + SLACK and s.begin < before]
     return max(done, key=lambda s: s.end) if done else None
 
 
 def critical_path(
     stages: list[Stage], waits: list[Wait], lanes: dict[str, float]
 ) -> list[tuple[Stage, Wait | None]]:
-    """The chain from the first stage to the last one, each with the wait that led to it."""
+    """The chain from the first stage to the last one, each with the wait that led to it.
+    Each step goes to a stage that began earlier, so the chain ends."""
     if not stages:
         return []
     current = max(stages, key=lambda s: s.end)
@@ -108,7 +110,11 @@ def critical_path(
         ]
         if held:
             wait = max(held, key=lambda w: w.end)
-            announcer = [s for s in stages if s.lane == wait.by_lane and s.name == wait.by_stage]
+            announcer = [
+                s
+                for s in stages
+                if s.lane == wait.by_lane and s.name == wait.by_stage and s.begin < current.begin
+            ]
             if announcer:
                 current, joined_by = announcer[0], wait
                 continue
@@ -116,7 +122,7 @@ def critical_path(
             current = before
         elif current.lane:
             outside = [s for s in stages if s.lane != current.lane]
-            current = latest_ending(outside, lanes.get(current.lane, current.begin))
+            current = latest_ending(outside, min(lanes.get(current.lane, 0.0), current.begin))
         else:
             current = None
     chain.reverse()

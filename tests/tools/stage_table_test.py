@@ -75,6 +75,13 @@ class CriticalPathTest(unittest.TestCase):
                 {"native": 9.5, "x64": 9.5, "Windows": 90.4},
                 ["installs", "build x64", "quick tests"],
             ),
+            (
+                "a stage that began later is never before, however close the times",
+                [stage("a", "x", 10, 1), stage("b", "x", 10.5, 0.3)],
+                [],
+                {"x": 9},
+                ["a"],
+            ),
         ]
         for title, stages, waits, lanes, expected in cases:
             with self.subTest(title):
