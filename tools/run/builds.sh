@@ -4,14 +4,16 @@
 #   native        the portable core and its tests, clang, AddressSanitizer and UBSan
 #   windows-x64   everything, MinGW-w64; dist/launcher.exe
 #   windows-x86   everything, MinGW-w64; dist/launcher-x86.exe
-# A build given targets builds only those (and what they need).
+# A build given targets builds only those (and what they need). A tree is configured and built
+# by one run at a time (a lock beside it, waited for): a `./run test NAME` beside a full run
+# never builds into a tree the other is building.
 
 configure() { # name, extra cmake args...
   local name=$1
   shift
   local dir="$BUILD_ROOT/$name"
   if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >"$BUILD_ROOT/$name-configure.log" ||
+    flock "$dir.lock" cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >"$BUILD_ROOT/$name-configure.log" ||
       { cat "$BUILD_ROOT/$name-configure.log"; return 1; }
   fi
 }
@@ -19,7 +21,11 @@ configure() { # name, extra cmake args...
 build_targets() { # build dir, target...
   local dir=$1
   shift
-  if [ $# -gt 0 ]; then cmake --build "$dir" --target "$@"; else cmake --build "$dir"; fi
+  if [ $# -gt 0 ]; then
+    flock "$dir.lock" cmake --build "$dir" --target "$@"
+  else
+    flock "$dir.lock" cmake --build "$dir"
+  fi
 }
 
 build_native() { # [target...]

@@ -6,11 +6,13 @@
 #   stages_begin full|apart  starts the clock and an empty table in the run's stage directory
 #   stage NAME COMMAND...    runs COMMAND as the stage NAME; its status. COMMAND may write one
 #                            line into the file $STAGE_NOTE, which the table shows beside it
-#   lane COMMAND...          runs COMMAND (stages) in the background; `wait_lanes` waits
+#   lane NAME COMMAND...     runs COMMAND (stages) in the background as the lane NAME;
+#                            `wait_lanes` waits
 #   announce NAME STATUS     one lane tells the others that a step is done, with its status
 #   await NAME               waits for that announcement; the step's status
-#   stages_end               the table on standard output, then "N passed, N failed" as the last line; non-zero
-#                            if a stage failed
+#   stages_end               the table on standard output with the critical path marked
+#                            (tools/stage_table.py), then "N passed, N failed" as the last
+#                            line; non-zero if a stage failed
 #   stages_drop              removes a run's stage directory of its own (stages_end does so
 #                            after the table); the full run's stays
 
@@ -23,6 +25,10 @@ STAGE_DIR=
 STAGE_APART=0
 STAGE_BUFFERED=0
 LANE_PIDS=()
+# The lane a stage runs in (none: the run's own stages before and between the lanes), and
+# the lane's last stage, named in its announcements.
+LANE_NAME=
+LAST_STAGE=
 
 stages_begin() { # full | apart
   if [ "$1" = full ]; then
@@ -36,6 +42,8 @@ stages_begin() { # full | apart
   rm -rf "$STAGE_DIR"
   mkdir -p "$STAGE_DIR"
   : >"$STAGE_DIR/table"
+  : >"$STAGE_DIR/waits"
+  : >"$STAGE_DIR/lanes"
   RUN_BEGIN=$EPOCHREALTIME
 }
 
@@ -74,8 +82,9 @@ stage() { # name, command...
   local seconds
   seconds=$(elapsed "$begin")
   if [ $status -eq 0 ]; then result=passed; else result=FAILED; fi
-  printf '%s\t%s\t%s\t%s\t%s\n' "$(elapsed "$RUN_BEGIN" "$begin")" "$seconds" "$result" "$name" \
-    "$note" >>"$STAGE_DIR/table"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(elapsed "$RUN_BEGIN" "$begin")" "$seconds" "$result" "$name" \
+    "$note" "$LANE_NAME" >>"$STAGE_DIR/table"
+  LAST_STAGE=$name
   if [ "$STAGE_BUFFERED" = 1 ]; then
     # One stage's output at a time.
     {
@@ -90,9 +99,11 @@ stage() { # name, command...
   return $status
 }
 
-lane() { # command...
+lane() { # name, command...
+  printf '%s\t%s\n' "$1" "$(elapsed "$RUN_BEGIN")" >>"$STAGE_DIR/lanes"
   (
-    STAGE_BUFFERED=1
+    STAGE_BUFFERED=1 LANE_NAME=$1 LAST_STAGE=
+    shift
     "$@"
   ) &
   LANE_PIDS+=($!)
@@ -103,13 +114,20 @@ wait_lanes() {
   LANE_PIDS=()
 }
 
+# The announcement names the stage that made it, for the critical path.
 announce() { # name, status
+  printf '%s\t%s\n' "$LANE_NAME" "$LAST_STAGE" >"$STAGE_DIR/$1.by"
   echo "$2" >"$STAGE_DIR/$1.tmp" && mv "$STAGE_DIR/$1.tmp" "$STAGE_DIR/$1.done"
   return "$2"
 }
-# Waits for another lane's announcement, looking once a second.
+# Waits for another lane's announcement, looking once a second. The wait is written down
+# (lane, what, from, until), so the table can tell which lane waited on which stage.
 await() { # name
+  local begin
+  begin=$(elapsed "$RUN_BEGIN")
   until [ -e "$STAGE_DIR/$1.done" ]; do sleep 1; done
+  printf '%s\t%s\t%s\t%s\t%s\n' "$LANE_NAME" "$1" "$begin" "$(elapsed "$RUN_BEGIN")" \
+    "$(cat "$STAGE_DIR/$1.by" 2>/dev/null)" >>"$STAGE_DIR/waits"
   return "$(cat "$STAGE_DIR/$1.done")"
 }
 
@@ -118,12 +136,7 @@ stages_end() {
   passed=$(awk -F'\t' '$3 == "passed"' "$STAGE_DIR/table" | wc -l)
   failed=$(awk -F'\t' '$3 == "FAILED"' "$STAGE_DIR/table" | wc -l)
   total=$(elapsed "$RUN_BEGIN")
-  {
-    printf '\n%-34s %8s %8s  %-6s  %s\n' stage from seconds result note
-    sort -t$'\t' -k1,1g "$STAGE_DIR/table" |
-      awk -F'\t' '{ printf "%-34s %8s %8s  %-6s  %s\n", $4, $1, $2, $3, $5 }'
-    printf '%-34s %8s %8s\n' "the whole run (wall clock)" 0.0 "$total"
-  }
+  python3 "$ROOT/tools/stage_table.py" "$STAGE_DIR" "$total"
   stages_drop
   printf '%s passed, %s failed\n' "$passed" "$failed"
   [ "$failed" -eq 0 ]

@@ -5,18 +5,19 @@
 # processors busy (builds, clang-tidy, the emulated 32-bit programs) overlap with the Windows
 # tests, which mostly wait on Wine. Each build makes first what a lane waits for, and a lane
 # waits for another's step (announce, await) only where it needs it:
-#   Windows   the 64-bit prefix and the desktops' copies of it; after the x64 build, the
+#   Windows   the 64-bit prefix, then the desktops' copies of it; after the x64 build, the
 #             Windows tests, LAUNCHER_DESKTOP_COUNT at a time, each on a desktop of its own,
 #             and the same under the English locale (code page 1252)
-#   builds    the whole x64 build; the x86 launcher; the x86 share's test program
-#             (x86_tests); the native build and tests, formatting, layers, both clang-tidy
-#             passes; the rest of the x86 build; the table of the tests (docs/testing.md);
-#             the reproducibility rebuild
+#   builds    what e2e_program32 runs of the x64 build; the x86 launcher; the rest of the
+#             x64 build; the x86 share's test program (x86_tests); the native build and
+#             tests, formatting, layers, both clang-tidy passes; the rest of the x86 build;
+#             the table of the tests (docs/testing.md); the reproducibility rebuild
 #   32-bit    the 32-bit prefix once the 64-bit one is made; the 32-bit share in it, on a
 #             display of its own: launcher-x86.exe beside launcher.exe as soon as both are
 #             built, then x86_tests as soon as it is built
-# The critical path is the 32-bit lane's: its emulated program starts take minutes, so they
-# begin as early as their inputs allow.
+# The 32-bit lane has been the critical path: its emulated program starts take minutes, so
+# they begin as early as their inputs allow. The stage table marks the critical path of each
+# run (tools/stage_table.py); docs/testing.md says how to shorten it.
 # The quick run: the native build and tests, formatting and layers, and the Windows tests
 # that start no program but themselves (LABELS quick), on the 64-bit build's test programs of
 # those tests alone.
@@ -75,18 +76,21 @@ start_displays() {
 ensure_installs() { ensure_packages && ensure_wine32; }
 
 lane_windows() {
-  stage "Wine prefixes" prepare_wine
-  announce prefixes $? || return 1
+  stage "Wine prefix" ensure_prefix
+  announce prefix $? || return 1
+  stage "desktops' prefixes" make_desktop_prefixes || return 1
   await x64-built || return 1
   stage "Windows tests" run_windows_ctest -LE x86
   LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 stage "English-locale tests" run_windows_ctest -L english
 }
 
 lane_builds() {
-  stage "build windows-x64" build_x64
-  announce x64-built $?
+  stage "build windows-x64, e2e_program32" build_chosen windows-x64 x86_64 '^e2e_program32$'
+  announce program32-built $?
   stage "build windows-x86, launcher" build_x86 launcher
   announce x86-launcher-built $?
+  stage "build windows-x64, the rest" build_x64
+  announce x64-built $?
   stage "build windows-x86, x86_tests" build_windows windows-x86 i686 x86_tests
   announce x86-tests-built $?
   stage "build native" build_native && stage "native tests" run_ctest "$BUILD_ROOT/native" -j "$(nproc)"
@@ -100,8 +104,8 @@ lane_builds() {
 }
 
 lane_32bit() {
-  await prefixes && stage "Wine prefix, 32-bit" ensure_prefix32 || return 1
-  await x64-built && await x86-launcher-built &&
+  await prefix && stage "Wine prefix, 32-bit" ensure_prefix32 || return 1
+  await program32-built && await x86-launcher-built &&
     stage "32-bit share, launcher-x86.exe" run_program32
   await x86-tests-built && stage "32-bit share, x86_tests" run_x86_tests
 }
@@ -109,9 +113,9 @@ lane_32bit() {
 test_full() {
   stage "installs" ensure_installs || return
   stage "displays" start_displays || return
-  lane lane_windows
-  lane lane_builds
-  lane lane_32bit
+  lane Windows lane_windows
+  lane builds lane_builds
+  lane 32-bit lane_32bit
   wait_lanes
 }
 
@@ -133,11 +137,11 @@ build_quick() {
 test_quick() {
   stage "installs" ensure_packages || return
   stage "displays" start_desktops || return
-  lane stage "build native" build_native
-  lane stage "build windows-x64, quick tests" build_quick
+  lane native stage "build native" build_native
+  lane x64 stage "build windows-x64, quick tests" build_quick
   wait_lanes
-  lane lane_quick_windows
-  lane lane_quick_habits
+  lane Windows lane_quick_windows
+  lane habits lane_quick_habits
   wait_lanes
 }
 lane_quick_windows() {

@@ -37,8 +37,11 @@ register_qemu_i386() {
 }
 
 # A private Wine prefix, made once: never the user's default one.
+# Made under a lock, so that two runs beside each other never make one prefix twice at once.
 make_prefix() { # folder
-  local prefix=$1
+  local prefix=$1 lock
+  exec {lock}>>"$prefix.lock"
+  flock "$lock"
   if [ ! -f "$prefix/.launcher-ready" ]; then
     log "creating Wine prefix $prefix"
     rm -rf "$prefix"
@@ -52,6 +55,7 @@ make_prefix() { # folder
     touch "$prefix/.launcher-ready"
   fi
   ensure_wine_fonts "$prefix"
+  exec {lock}>&-
 }
 ensure_prefix() { make_prefix "$WINEPREFIX"; }
 
@@ -83,18 +87,45 @@ ensure_prefix32() {
 # the test runs; ctest runs as many tests at once as there are desktops. The desktops are
 # given to the Windows tests' ctest alone (desktop_env): no other run, the 32-bit share's
 # least, takes one.
+# Each ./run that runs tests takes a set of desktops of its own for as long as it lives:
+# build/desktops, or build/desktops-2, -3, ... while the sets before are taken by runs going
+# on beside it. With the set go the 32-bit share's prefix (build/wine32, build/wine32-2, ...)
+# and the scale tests' prefixes (in the set's folder), so that a `./run test NAME` started
+# during a full run never touches the full run's prefixes, displays or Wine servers. The
+# displays are always the run's own (start_xvfb). A set is taken by writing the ./run
+# process's id into its file `owner`, under a lock held for that moment only; it is free
+# again once that process has ended, however it ended.
 #   LAUNCHER_DESKTOP_COUNT        how many desktops (default 3)
-#   start_desktops                their displays (living as long as ./run)
+#   take_desktop_set              the first free set: DESKTOP_ROOT and PREFIX32
+#   start_desktops                the set's displays (living as long as ./run)
 #   make_desktop_prefixes         their prefixes: copies of the prepared one
 #                                 (tools/scale_prefix.sh at the ordinary scale), made once
 #                                 and again when the prepared prefix is newer
 #   desktop_env COMMAND...        COMMAND with the desktops in its environment
 #   desktops_used                 which desktops the tests ran on since desktop_env began
+#   stop_desktops                 ends the set's Wine servers and gives the set back
 DESKTOP_ROOT=$BUILD_ROOT/desktops
 LAUNCHER_DESKTOP_COUNT=${LAUNCHER_DESKTOP_COUNT:-3}
+take_desktop_set() {
+  local number=1 folder owner lock
+  exec {lock}>>"$BUILD_ROOT/desktops.lock"
+  flock "$lock"
+  while :; do
+    folder=$BUILD_ROOT/desktops
+    [ "$number" = 1 ] || folder+="-$number"
+    owner=$(cat "$folder/owner" 2>/dev/null) || owner=
+    if [ -z "$owner" ] || [ "$owner" = $$ ] || ! kill -0 "$owner" 2>/dev/null; then break; fi
+    number=$((number + 1))
+  done
+  mkdir -p "$folder" && echo $$ >"$folder/owner"
+  exec {lock}>&-
+  DESKTOP_ROOT=$folder
+  PREFIX32=$BUILD_ROOT/wine32${folder#"$BUILD_ROOT"/desktops}
+  [ "$number" = 1 ] || log "desktops in ${folder#"$ROOT"/}: another run has build/desktops"
+}
 start_desktops() {
   local i
-  mkdir -p "$DESKTOP_ROOT"
+  take_desktop_set
   for ((i = 0; i < LAUNCHER_DESKTOP_COUNT; i++)); do
     start_xvfb || return 1
     echo "$XVFB_DISPLAY" >"$DESKTOP_ROOT/$i.display"
@@ -116,12 +147,16 @@ make_desktop_prefixes() {
     bash "$ROOT/tools/scale_prefix.sh" "$LAUNCHER_WINE" "$WINEPREFIX" "$DESKTOP_ROOT/$i" 96 || return 1
   done
 }
-# Ends the Wine servers of the desktops (their displays end with stop_display).
+# Ends the Wine servers of the set's desktops and of its 32-bit prefix (their displays end
+# with stop_display), and gives the set back.
 stop_desktops() {
   local display
+  [ "$(cat "$DESKTOP_ROOT/owner" 2>/dev/null)" = $$ ] || return 0
   for display in "$DESKTOP_ROOT"/*.display; do
     [ -f "$display" ] || continue
     WINEPREFIX=${display%.display} wineserver -k >/dev/null 2>&1 || true
     rm -f "$display"
   done
+  [ ! -d "$PREFIX32" ] || WINEPREFIX=$PREFIX32 wineserver -k >/dev/null 2>&1 || true
+  rm -f "$DESKTOP_ROOT/owner"
 }
