@@ -75,13 +75,15 @@ function(launcher_desktop_tests)
 endfunction()
 
 # The headers nearly every test source includes, compiled once per build into a header that
-# every test program reuses: GoogleTest, the common parts of the standard library and, on
-# Windows, windows.h. Parsing them took most of the time of compiling a test source, and
-# there are some fifty test sources per build. Every test program compiles with the same
-# options as this target (launcher_defaults, the test framework), which the compiler
-# requires of a precompiled header; CMake's -Winvalid-pch, with -Werror, turns one that it
-# cannot use into an error.
-# Each test source still includes what it uses itself.
+# every test program reuses: GoogleTest and the common parts of the standard library. Parsing
+# them took most of the time of compiling a test source, and there are some fifty test
+# sources per build. Every test program compiles with the same options as this target
+# (launcher_defaults, the test framework), which the compiler requires of a precompiled
+# header; CMake's -Winvalid-pch, with -Werror, turns one that it cannot use into an error.
+# Each test source still includes what it uses itself. The native build (clang) alone uses
+# it: MinGW's GCC 12, given the header precompiled, reports warnings from inside the
+# system headers (an array bound in wmemcpy, inlined into a test's std::wstring) that it
+# leaves out when it reads them as text.
 function(launcher_test_header)
   if(TARGET launcher_test_header)
     return()
@@ -92,9 +94,6 @@ function(launcher_test_header)
   target_link_libraries(launcher_test_header PRIVATE GTest::gtest)
   target_precompile_headers(launcher_test_header PRIVATE <gtest/gtest.h> <string> <vector>
                             <functional> <algorithm> <cstdint>)
-  if(WIN32)
-    target_precompile_headers(launcher_test_header PRIVATE <windows.h>)
-  endif()
 endfunction()
 
 # A test program: GoogleTest, one ctest entry per program. Under the Windows build it runs
@@ -106,8 +105,10 @@ function(launcher_add_test name)
   add_executable(${name} ${T_SOURCES})
   launcher_defaults(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  launcher_test_header()
-  target_precompile_headers(${name} REUSE_FROM launcher_test_header)
+  if(NOT WIN32)
+    launcher_test_header()
+    target_precompile_headers(${name} REUSE_FROM launcher_test_header)
+  endif()
   if(WIN32)
     target_link_options(${name} PRIVATE -static)
     # Every Windows test program first holds the system code page to its run's locale
