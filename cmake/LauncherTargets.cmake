@@ -81,29 +81,6 @@ function(launcher_desktop_tests)
   set_tests_properties(${ARGN} PROPERTIES TIMEOUT 900)
 endfunction()
 
-# The headers nearly every test source includes, compiled once per build into a header that
-# every test program reuses: GoogleTest, the common parts of the standard library and, on
-# Windows, windows.h. Parsing them took most of the time of compiling a test source, and
-# there are some fifty test sources per build. Every test program compiles with the same
-# options as this target (launcher_defaults, the test framework), which the compiler
-# requires of a precompiled header; CMake's -Winvalid-pch, with -Werror, turns one that it
-# cannot use into an error.
-# Each test source still includes what it uses itself.
-function(launcher_test_header)
-  if(TARGET launcher_test_header)
-    return()
-  endif()
-  file(WRITE ${CMAKE_BINARY_DIR}/launcher_test_header.cpp "")
-  add_library(launcher_test_header OBJECT ${CMAKE_BINARY_DIR}/launcher_test_header.cpp)
-  launcher_defaults(launcher_test_header)
-  target_link_libraries(launcher_test_header PRIVATE GTest::gtest)
-  target_precompile_headers(launcher_test_header PRIVATE <gtest/gtest.h> <string> <vector>
-                            <functional> <algorithm> <cstdint>)
-  if(WIN32)
-    target_precompile_headers(launcher_test_header PRIVATE <windows.h>)
-  endif()
-endfunction()
-
 # A test program: GoogleTest, one ctest entry per program. Under the Windows build it runs
 # under Wine, on a desktop of its own. LABELS english also runs it a second time with the
 # 1252 code page; LABELS quick puts it in `./run test --quick` (a Windows test that starts no
@@ -113,8 +90,6 @@ function(launcher_add_test name)
   add_executable(${name} ${T_SOURCES})
   launcher_defaults(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  launcher_test_header()
-  target_precompile_headers(${name} REUSE_FROM launcher_test_header)
   if(WIN32)
     target_link_options(${name} PRIVATE -static)
     # Every Windows test program first holds the system code page to its run's locale

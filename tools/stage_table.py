@@ -8,8 +8,8 @@ Reads the files a run leaves in its stage directory (tools/run/stages.sh):
 
 The critical path is the chain of stages that decided when the run ended: the stage that
 ends last, then before each stage on the chain what it could not start without. That is the
-stage before it in its lane, unless the lane sat waiting for another lane's announcement
-until just before it began; then it is the stage that made the announcement. A lane's first
+stage before it in its lane, unless the lane waited for another lane's announcement and that
+came only after the lane was ready; then it is the stage that made the announcement. A lane's first
 stage follows what ended last before the lane was started. The stages on the chain are
 marked with * and the chain is printed below the table, with each wait that joined it.
 
@@ -99,25 +99,21 @@ def critical_path(
         own = [s for s in stages if s.lane == current.lane and s is not current]
         before = latest_ending(own, current.begin)
         after = before.end if before else lanes.get(current.lane, 0.0)
-        # A wait that held the lane past its last stage's end, up to this stage's start.
-        held = [
-            w
-            for w in waits
-            if w.lane == current.lane
-            and w.end <= current.begin + SLACK
-            and w.end > after + SLACK
-            and w.by_stage
-        ]
-        if held:
-            wait = max(held, key=lambda w: w.end)
-            announcer = [
-                s
-                for s in stages
-                if s.lane == wait.by_lane and s.name == wait.by_stage and s.begin < current.begin
-            ]
-            if announcer:
-                current, joined_by = announcer[0], wait
+        # A wait in the gap before this stage joins the path when what it waited for ended
+        # after the lane was ready: that, not the lane, decided when the stage began.
+        candidates = []
+        for wait in waits:
+            if wait.lane != current.lane or not wait.by_stage:
                 continue
+            if not after - SLACK <= wait.end <= current.begin + SLACK:
+                continue
+            for s in stages:
+                if s.lane == wait.by_lane and s.name == wait.by_stage and s.begin < current.begin:
+                    candidates.append((s, wait))
+        candidates = [(s, w) for s, w in candidates if after < s.end <= current.begin + SLACK]
+        if candidates:
+            current, joined_by = max(candidates, key=lambda c: c[0].end)
+            continue
         if before is not None:
             current = before
         elif current.lane:

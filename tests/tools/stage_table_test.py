@@ -76,6 +76,13 @@ class CriticalPathTest(unittest.TestCase):
                 ["installs", "build x64", "quick tests"],
             ),
             (
+                "a wait whose announcement was made before the lane was ready does not join",
+                [INSTALLS, DISPLAYS, BUILD, stage("p32", "32-bit", 10, 250), later_share],
+                [Wait("32-bit", "built", 261.4, 261.5, "builds", "build x64")],
+                LANES,
+                ["installs", "displays", "p32", "32-bit share"],
+            ),
+            (
                 "a stage that began later is never before, however close the times",
                 [stage("a", "x", 10, 1), stage("b", "x", 10.5, 0.3)],
                 [],
