@@ -12,6 +12,7 @@
 
 #include "GbkTexts.h"
 #include "launcher/MissionContent.h"
+#include "launcher/MissionPass.h"
 #include "launcher/OriginalWeapons.h"
 #include "launcher/WeaponLineSearch.h"
 #include "services/FileReading.h"
@@ -21,164 +22,109 @@
 
 namespace {
 
-// Mission files are read a quarter of a megabyte at a time, straight into the apply's held
-// area.
-constexpr size_t kPieceSize = 256 << 10;
-// What is held in memory of a mission before its weapon line is found. Past it the new file
-// is begun with those bytes, so that a line far into a large file costs no second read. It
-// is small because memory the process has not touched yet costs more than reading and
-// writing the same bytes: a large area made the first missions of every apply slower than
-// a copy of them. A mission that then needs no change only loses its unfinished new file,
-// which is removed without ever being flushed.
-constexpr size_t kHeldBytes = 256 << 10;
-
 int32_t chosenItem(LauncherControls& controls, LauncherList list) {
   return controls.itemValue(list, controls.selection(list));
 }
 
-// The bytes of a mission read and not yet written, one area for the whole apply: made once
-// at its largest, so that it never grows by a copy of what it holds, and read into
-// directly. Memory is touched only as far as a mission fills it, and fresh memory costs
-// more than reading: the area is reused from file to file.
-class HeldArea {
+// A mission file's bytes, through the apply's one reader.
+class ReaderSource final : public MissionSource {
  public:
-  HeldArea() : bytes_(std::make_unique_for_overwrite<char[]>(kHeldBytes + kPieceSize)) {}
-
-  std::string_view view() const { return {bytes_.get(), size_}; }
-  // Where the next piece is read to; `full` says when there is no room for one.
-  std::span<char> room() { return {bytes_.get() + size_, kPieceSize}; }
-  bool full() const { return size_ + kPieceSize > capacity_; }
-  void filled(size_t bytes) { size_ += bytes; }
-  void clear() { size_ = 0; }
-  // Keeps only the bytes from `from` on, moved to the area's start.
-  void keepFrom(size_t from) {
-    std::memmove(bytes_.get(), bytes_.get() + from, size_ - from);
-    size_ -= from;
-  }
-  // Twice the room, for a weapon line longer than the area: the one case it grows.
-  void widen() {
-    std::unique_ptr<char[]> wider = std::make_unique_for_overwrite<char[]>(2 * capacity_);
-    std::memcpy(wider.get(), bytes_.get(), size_);
-    bytes_ = std::move(wider);
-    capacity_ *= 2;
-  }
+  explicit ReaderSource(FileReader& reader) : reader_(reader) {}
+  std::optional<size_t> read(std::span<char> into) override { return reader_.read(into); }
 
  private:
-  std::unique_ptr<char[]> bytes_;
-  size_t capacity_ = kHeldBytes + kPieceSize;
-  size_t size_ = 0;
+  FileReader& reader_;
 };
 
-// One mission file, read once: its weapon line is found, and the file may then be written
-// anew, with another line in that one's place, from the same pieces.
-class MissionPass {
+// The new content of a mission file, begun in a replacement of it at its first bytes.
+class ReplacementSink final : public MissionSink {
  public:
-  MissionPass(FileReader& reader, HeldArea& held, Path name)
-      : reader_(reader), held_(held), name_(std::move(name)) {
-    held_.clear();
+  explicit ReplacementSink(const Path& name) : name_(name) {}
+  bool append(std::string_view bytes) override {
+    if (!file_) file_ = std::make_unique<FileReplacement>(name_);
+    return file_->append(bytes);
   }
-  MissionPass(const MissionPass&) = delete;
-  MissionPass& operator=(const MissionPass&) = delete;
-  ~MissionPass() { reader_.close(); }
+  std::unique_ptr<FileReplacement>& file() { return file_; }
+
+ private:
+  const Path& name_;
+  std::unique_ptr<FileReplacement> file_;
+};
+
+// One mission file, read once (MissionPass): its weapon line is found, and the file may then
+// be written anew into a replacement of it.
+class MissionFile {
+ public:
+  MissionFile(FileReader& reader, HeldArea& held, Path name)
+      : reader_(reader),
+        name_(std::move(name)),
+        source_(reader),
+        out_(name_),
+        pass_(source_, held, out_) {}
+  MissionFile(const MissionFile&) = delete;
+  MissionFile& operator=(const MissionFile&) = delete;
+  ~MissionFile() { reader_.close(); }
 
   enum class Found { unreadable, noLine, line };
   // Reads the file up to its weapon line. `unreadable`, with the cause in `fault`, when the
   // file could not be read (held by another program, a folder of that name).
   Found find(FileFault& fault);
-  const WeaponLineSpan& span() const { return span_; }
-  const std::string& line() const { return search_.text(); }
+  const WeaponLineSpan& span() const { return pass_.span(); }
+  const std::string& line() const { return pass_.line(); }
   const Path& name() const { return name_; }
 
   // Writes the file anew with `replacement` in place of its weapon line and the rest read to
   // the end, and begins its flush to the disk on `flushes`; the new content is in place
-  // once committed.
-  // Null, with the cause in `fault`, when it could not be written or the file could not be
-  // read to its end.
+  // once committed. Null, with the cause in `fault`, when it could not be written or the
+  // file could not be read to its end.
   std::unique_ptr<FileReplacement> rewrite(std::string_view replacement, FlushThreads& flushes,
                                            FileFault& fault);
 
  private:
-  bool spill();
-
   FileReader& reader_;
-  HeldArea& held_;  // the bytes read and not yet written, from heldFrom_ on
   Path name_;
-  WeaponLineSearch search_;
-  WeaponLineSpan span_;
-  uint64_t heldFrom_ = 0;
-  std::unique_ptr<FileReplacement> out_;
+  ReaderSource source_;
+  ReplacementSink out_;
+  MissionPass pass_;
 };
 
-// Writes what is held to the new file, begun if need be, up to the bytes that may yet belong
-// to the weapon line: those stay held, so that the line is always replaced whole.
-bool MissionPass::spill() {
-  if (!out_) out_ = std::make_unique<FileReplacement>(name_);
-  const size_t written = static_cast<size_t>(search_.undecidedFrom() - heldFrom_);
-  const bool ok = out_->append(held_.view().substr(0, written));
-  heldFrom_ += written;
-  held_.keepFrom(written);
-  return ok;
-}
-
-MissionPass::Found MissionPass::find(FileFault& fault) {
+MissionFile::Found MissionFile::find(FileFault& fault) {
   fault = FileFault::none;
   if (!reader_.open(name_, &fault)) {
     if (fault == FileFault::none) fault = FileFault::unreadable;
     return Found::unreadable;
   }
-  for (bool done = false; !done;) {
-    if (held_.full()) {
-      if (!spill()) {
-        fault = out_->fault();
-        return Found::unreadable;
-      }
-      if (held_.full()) held_.widen();
-    }
-    const std::span<char> room = held_.room();
-    const std::optional<size_t> got = reader_.read(room);
-    if (!got) {
+  switch (pass_.find()) {
+    case MissionPass::Found::readFailed:
       fault = FileFault::unreadable;
       return Found::unreadable;
-    }
-    if (*got == 0) {
-      search_.finish();
+    case MissionPass::Found::writeFailed:
+      fault = out_.file()->fault();
+      return Found::unreadable;
+    case MissionPass::Found::noLine:
+      return Found::noLine;
+    case MissionPass::Found::line:
       break;
-    }
-    done = search_.take({room.data(), *got});
-    held_.filled(*got);
   }
-  const std::optional<WeaponLineSpan> span = search_.line();
-  if (!span) return Found::noLine;
-  span_ = *span;
   return Found::line;
 }
 
-std::unique_ptr<FileReplacement> MissionPass::rewrite(std::string_view replacement,
+std::unique_ptr<FileReplacement> MissionFile::rewrite(std::string_view replacement,
                                                       FlushThreads& flushes, FileFault& fault) {
-  if (!out_) out_ = std::make_unique<FileReplacement>(name_);
-  const std::string_view held = held_.view();
-  bool copied = out_->append(held.substr(0, span_.begin - heldFrom_)) &&
-                out_->append(replacement) && out_->append(held.substr(span_.end - heldFrom_));
-  // The rest goes through the area's first piece, which the search has already touched.
-  held_.clear();
-  bool readFailed = false;
-  while (copied) {
-    const std::span<char> room = held_.room();
-    const std::optional<size_t> got = reader_.read(room);
-    readFailed = !got;
-    if (!got || *got == 0) break;
-    copied = out_->append({room.data(), *got});
-  }
+  const MissionPass::Rewritten rewritten = pass_.rewrite(replacement);
   reader_.close();
   // Flushed while the next mission is read and written: the disk takes one file while the
-  // program works on the next.
-  copied = copied && !readFailed && out_->startFlush(flushes);
-  // A read that failed part-way leaves the file as it was, as one that could not be read.
-  if (readFailed || !copied) {
-    fault = readFailed ? FileFault::unreadable : out_->fault();
+  // program works on the next. A read that failed part-way leaves the file as it was, as one
+  // that could not be read.
+  if (rewritten == MissionPass::Rewritten::readFailed) {
+    fault = FileFault::unreadable;
     return nullptr;
   }
-  return std::move(out_);
+  if (rewritten != MissionPass::Rewritten::done || !out_.file()->startFlush(flushes)) {
+    fault = out_.file()->fault();
+    return nullptr;
+  }
+  return std::move(out_.file());
 }
 
 // The record of the originals as the apply found it.
@@ -265,10 +211,10 @@ void eachMission(const Path& runDirectory, std::vector<UnwrittenFile>& unwritten
   std::vector<int32_t> missions(kMissionCount);
   for (int32_t n = 1; n <= kMissionCount; ++n) missions[n - 1] = n;
   attemptWaitingOutHolds(std::move(missions), [&](int32_t n, bool last) {
-    MissionPass pass(reader, held, withName(runDirectory, missionFileName(n)));
+    MissionFile pass(reader, held, withName(runDirectory, missionFileName(n)));
     FileFault fault = FileFault::none;
-    const MissionPass::Found found = pass.find(fault);
-    if (found == MissionPass::Found::unreadable) {
+    const MissionFile::Found found = pass.find(fault);
+    if (found == MissionFile::Found::unreadable) {
       if (waitsOut(fault) && !last) return false;
       // Asked only of a file that could not be opened: a mission that is not there stays so.
       if (fileExists(pass.name())) unwritten.push_back({pass.name(), fault});
@@ -287,8 +233,8 @@ void writeWeapon(const Path& runDirectory, const Record& record, std::string_vie
   FlushThreads flushes;  // outlives the missions that flush on it
   std::vector<PendingMission> pending;
   std::vector<RecordEntry> added;
-  eachMission(runDirectory, unwritten, [&](int32_t n, MissionPass& pass, MissionPass::Found found) {
-    const bool hasLine = found == MissionPass::Found::line;
+  eachMission(runDirectory, unwritten, [&](int32_t n, MissionFile& pass, MissionFile::Found found) {
+    const bool hasLine = found == MissionFile::Found::line;
     const LineOwner owner = hasLine ? record.originals.owner(n, pass.line()) : LineOwner::other;
     if (record.originals.olderOnly(n) && (!hasLine || owner == LineOwner::launcher)) {
       // An older record's original is taken over as an entry by the record's next write,
@@ -338,9 +284,9 @@ void restoreOriginals(const Path& runDirectory, const Record& record,
                       std::vector<UnwrittenFile>& unwritten) {
   FlushThreads flushes;  // outlives the missions that flush on it
   std::vector<PendingMission> pending;
-  eachMission(runDirectory, unwritten, [&](int32_t n, MissionPass& pass, MissionPass::Found found) {
+  eachMission(runDirectory, unwritten, [&](int32_t n, MissionFile& pass, MissionFile::Found found) {
     const std::string* original = record.originals.original(n);
-    if (found == MissionPass::Found::noLine) {
+    if (found == MissionFile::Found::noLine) {
       // A recorded mission that has lost its weapon line cannot take its original back.
       if (original != nullptr) unwritten.push_back({pass.name(), FileFault::weaponLineMissing});
       return;
