@@ -1,7 +1,6 @@
 #include "launcher/MissionWeaponPatch.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>

@@ -170,14 +170,14 @@ TEST(OriginalWeaponsEntryTest, WeaponsThenOriginalsGiveBackEveryMissionByteForBy
                         {"忍刀", kNinjaSword, 55},
                         {"各关原版", kOriginals, 0}};
   std::vector<std::vector<std::string>> shown(table.size());
-  // The record after the first press: each mission with a weapon line, in order, with its
-  // original and the line written.
+  // The record after the first press: each mission of the folder with a weapon line, in
+  // order, with its original and the line written.
   std::vector<RecordLine> firstEntries;
-  for (const Mission& m : table) {
-    const std::optional<std::string> line = weaponLineOf(m.content);
+  for (int n = 1; n <= 20; ++n) {
+    const std::optional<std::string> line = weaponLineOf(game.read(missionPath(n)));
     if (!line) continue;
-    firstEntries.push_back({m.number, false, *line});
-    firstEntries.push_back({m.number, true, "int PlayerWeapon2 = 55;"});
+    firstEntries.push_back({n, false, *line});
+    firstEntries.push_back({n, true, "int PlayerWeapon2 = 55;"});
   }
   const std::string firstRecord = originalsRecord(firstEntries);
   for (size_t s = 0; s < std::size(steps); ++s) {
@@ -209,7 +209,9 @@ TEST(OriginalWeaponsEntryTest, WeaponsThenOriginalsGiveBackEveryMissionByteForBy
       EXPECT_EQ(now, want) << m.name;
     }
     // The originals are recorded at the first press, and stay what they were.
-    if (s == 0) EXPECT_EQ(readBytes(record), firstRecord);
+    if (s == 0) {
+      EXPECT_EQ(readBytes(record), firstRecord);
+    }
     EXPECT_EQ(originalsIn(readBytes(record)), originalsIn(firstRecord));
   }
   EXPECT_EQ(game.read("wdpz.ini"), profileText(12, 0, 0, false));

@@ -509,6 +509,16 @@ TEST_F(LauncherFlowTest, ApplyOrderSavePatchMissionsPatchConfigStartClose) {
   EXPECT_EQ(host_->events, (std::vector<std::string>{"turn", "release", "start"}));
 }
 
+// The record a test compares with one start holds every start the game had: a game started
+// twice is seen twice, whichever has written its start when the record is first complete.
+TEST_F(LauncherFlowTest, TheLaunchRecordShowsADoubleStart) {
+  installGame();
+  const std::wstring game = L"\"" + widePath(path("Drovar.exe")) + L"\"";
+  ASSERT_TRUE(runProgram(game, false, std::nullopt, Path(widePath(dir_))));
+  ASSERT_TRUE(runProgram(game, false, std::nullopt, Path(widePath(dir_))));
+  EXPECT_EQ(waitForLaunchRecord(dir_), gameRecord(false) + gameRecord(false));
+}
+
 TEST_F(LauncherFlowTest, CommandLineAsTheGameReceivesIt) {
   installGame();
   for (bool windowed : {false, true}) {

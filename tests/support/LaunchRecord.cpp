@@ -1,7 +1,8 @@
 #include "tests/support/LaunchRecord.h"
 
-#include <tlhelp32.h>
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <cwctype>
 
