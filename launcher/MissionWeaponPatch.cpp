@@ -1,7 +1,6 @@
 #include "launcher/MissionWeaponPatch.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -12,7 +11,7 @@
 
 #include "GbkTexts.h"
 #include "launcher/MissionContent.h"
-#include "launcher/MissionPass.h"
+#include "launcher/MissionFile.h"
 #include "launcher/OriginalWeapons.h"
 #include "launcher/WeaponLineSearch.h"
 #include "services/FileReading.h"
@@ -110,10 +109,10 @@ void eachMission(const Path& runDirectory, std::vector<UnwrittenFile>& unwritten
   std::vector<int32_t> missions(kMissionCount);
   for (int32_t n = 1; n <= kMissionCount; ++n) missions[n - 1] = n;
   attemptWaitingOutHolds(std::move(missions), [&](int32_t n, bool last) {
-    MissionPass pass(reader, held, withName(runDirectory, missionFileName(n)));
+    MissionFile pass(reader, held, withName(runDirectory, missionFileName(n)));
     FileFault fault = FileFault::none;
-    const MissionPass::Found found = pass.find(fault);
-    if (found == MissionPass::Found::unreadable) {
+    const MissionFile::Found found = pass.find(fault);
+    if (found == MissionFile::Found::unreadable) {
       if (waitsOut(fault) && !last) return false;
       // Asked only of a file that could not be opened: a mission that is not there stays so.
       if (fileExists(pass.name())) unwritten.push_back({pass.name(), fault});
@@ -132,8 +131,8 @@ void writeWeapon(const Path& runDirectory, const Record& record, std::string_vie
   FlushThreads flushes;  // outlives the missions that flush on it
   std::vector<PendingMission> pending;
   std::vector<RecordEntry> added;
-  eachMission(runDirectory, unwritten, [&](int32_t n, MissionPass& pass, MissionPass::Found found) {
-    const bool hasLine = found == MissionPass::Found::line;
+  eachMission(runDirectory, unwritten, [&](int32_t n, MissionFile& pass, MissionFile::Found found) {
+    const bool hasLine = found == MissionFile::Found::line;
     const LineOwner owner = hasLine ? record.originals.owner(n, pass.line()) : LineOwner::other;
     if (record.originals.olderOnly(n) && (!hasLine || owner == LineOwner::launcher)) {
       // An older record's original is taken over as an entry by the record's next write,
@@ -190,9 +189,9 @@ void restoreOriginals(const Path& runDirectory, const Record& record,
                       std::vector<UnwrittenFile>& unwritten) {
   FlushThreads flushes;  // outlives the missions that flush on it
   std::vector<PendingMission> pending;
-  eachMission(runDirectory, unwritten, [&](int32_t n, MissionPass& pass, MissionPass::Found found) {
+  eachMission(runDirectory, unwritten, [&](int32_t n, MissionFile& pass, MissionFile::Found found) {
     const std::string* original = record.originals.original(n);
-    if (found == MissionPass::Found::noLine) {
+    if (found == MissionFile::Found::noLine) {
       // A recorded mission that has lost its weapon line cannot take its original back.
       if (original != nullptr) unwritten.push_back({pass.name(), FileFault::weaponLineMissing});
       return;

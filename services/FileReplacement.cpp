@@ -228,6 +228,14 @@ bool FileReplacement::fail(FileFault fault) {
   return false;
 }
 
+namespace {
+
+uint64_t replacementBytes = 0;
+
+}  // namespace
+
+uint64_t bytesAppendedToReplacements() { return replacementBytes; }
+
 bool FileReplacement::append(std::string_view bytes) {
   // A flush under way covers only what was there before it.
   collectFlush();
@@ -239,6 +247,7 @@ bool FileReplacement::append(std::string_view bytes) {
     } else if (written != size) {
       ok_ = fail(FileFault::diskFull);  // a write cut short without an error
     } else {
+      replacementBytes += written;
       flushed_ = false;
       reachedWriteStep(WriteStep::writing);
     }

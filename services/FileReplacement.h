@@ -32,6 +32,10 @@ class FlushThreads {
   std::unique_ptr<Pool> pool_;  // null when the system gave no pool: flushes wait instead
 };
 
+// The bytes written into the new contents of every FileReplacement of this process so far,
+// committed or not: what a test compares with the sizes of the files an apply writes.
+uint64_t bytesAppendedToReplacements();
+
 // The new content of a file, written piece by piece into a temporary file beside it (named
 // as services/TemporaryName.h tells, hidden and a system file until just before the
 // rename) that replaces the file in one step on commit. The target is untouched until

@@ -15,6 +15,7 @@
 
 #include "tests/support/GameFolder.h"
 #include "tests/support/LocaleCodePage.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -100,6 +101,39 @@ const Program kPrograms[] = {
     {"the program", "launcher.exe"},
     {"its UTF-8 copy", "launcher_utf8.exe"},
 };
+
+// The manifest resource of a program file; "<none>" when it has none.
+std::string manifestOf(const std::string& program) {
+  const HMODULE file = LoadLibraryExW(widePath(program).c_str(), nullptr,
+                                      LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  if (file == nullptr) return "<none>";
+  std::string manifest = "<none>";
+  const HRSRC found = FindResourceW(file, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  const HGLOBAL loaded = found != nullptr ? LoadResource(file, found) : nullptr;
+  if (loaded != nullptr) {
+    manifest.assign(static_cast<const char*>(LockResource(loaded)), SizeofResource(file, found));
+  }
+  FreeLibrary(file);
+  return manifest;
+}
+
+// The UTF-8 copy really runs under code page 65001, whatever the locale: it asks for it in
+// its manifest, and a program with that very manifest is given it here.
+TEST(CodePageTest, TheUtf8CopyRunsUnderTheUtf8CodePage) {
+  const std::string bin = testProgramFolder();
+  const std::string manifest = manifestOf(bin + "\\launcher_utf8.exe");
+  EXPECT_NE(manifest.find(">UTF-8</activeCodePage>"), std::string::npos) << manifest;
+  EXPECT_EQ(manifestOf(bin + "\\code_page_probe_utf8.exe"), manifest);
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(startProcess(nullptr, L"\"" + widePath(bin + "\\code_page_probe_utf8.exe") + L"\"",
+                           nullptr, 0, nullptr, process));
+  DWORD codePage = 0;
+  EXPECT_EQ(WaitForSingleObject(process.hProcess, kPatienceMs), WAIT_OBJECT_0);
+  GetExitCodeProcess(process.hProcess, &codePage);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  EXPECT_EQ(codePage, 65001u) << "under the locale " << runLocale();
+}
 
 TEST(CodePageTest, SameWindowSameFilesSameStart) {
   // The run is under the locale ctest gave it, and Wine gave its code page.

@@ -1,6 +1,7 @@
 // The entry "各关原版" on the real program: missions of every kind through a row of applies
-// that ends with their original weapons written back byte for byte, a damaged record, and
-// the window that opens again with the entry chosen.
+// that ends with their original weapons written back byte for byte, a damaged record and a
+// mission that is then put back, a record deleted or emptied, and the window that opens
+// again with the entry chosen.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -100,6 +101,18 @@ std::string utf8Of(const std::string& gbk) {
   return utf8;
 }
 
+// The bytes of a content's first weapon line (at a line start, up to its CR LF), or none:
+// worked out here on its own.
+std::optional<std::string> weaponLineOf(const std::string& content) {
+  size_t begin = 0;
+  while (begin != std::string::npos && content.compare(begin, 17, "int PlayerWeapon2") != 0) {
+    begin = content.find("\r\n", begin);
+    if (begin != std::string::npos) begin += 2;
+  }
+  if (begin == std::string::npos) return std::nullopt;
+  return content.substr(begin, content.find("\r\n", begin) - begin);
+}
+
 // The weapon line of a file as the table shows it: escaped, cut at 28 bytes.
 std::string shownLine(const std::string& content) {
   size_t begin = 0;
@@ -157,7 +170,16 @@ TEST(OriginalWeaponsEntryTest, WeaponsThenOriginalsGiveBackEveryMissionByteForBy
                         {"忍刀", kNinjaSword, 55},
                         {"各关原版", kOriginals, 0}};
   std::vector<std::vector<std::string>> shown(table.size());
-  std::vector<std::string> recordAfterFirst;
+  // The record after the first press: each mission of the folder with a weapon line, in
+  // order, with its original and the line written.
+  std::vector<RecordLine> firstEntries;
+  for (int n = 1; n <= 20; ++n) {
+    const std::optional<std::string> line = weaponLineOf(game.read(missionPath(n)));
+    if (!line) continue;
+    firstEntries.push_back({n, false, *line});
+    firstEntries.push_back({n, true, "int PlayerWeapon2 = 55;"});
+  }
+  const std::string firstRecord = originalsRecord(firstEntries);
   for (size_t s = 0; s < std::size(steps); ++s) {
     const Step& step = steps[s];
     SCOPED_TRACE(step.name);
@@ -187,8 +209,10 @@ TEST(OriginalWeaponsEntryTest, WeaponsThenOriginalsGiveBackEveryMissionByteForBy
       EXPECT_EQ(now, want) << m.name;
     }
     // The originals are recorded at the first press, and stay what they were.
-    if (s == 0) recordAfterFirst.push_back(readBytes(record));
-    EXPECT_EQ(originalsIn(readBytes(record)), originalsIn(recordAfterFirst[0]));
+    if (s == 0) {
+      EXPECT_EQ(readBytes(record), firstRecord);
+    }
+    EXPECT_EQ(originalsIn(readBytes(record)), originalsIn(firstRecord));
   }
   EXPECT_EQ(game.read("wdpz.ini"), profileText(12, 0, 0, false));
 
@@ -203,7 +227,7 @@ TEST(OriginalWeaponsEntryTest, WeaponsThenOriginalsGiveBackEveryMissionByteForBy
     const bool same = game.read(missionPath(table[i].number)) == table[i].content;
     std::printf(" | %s\n", same ? "same" : "DIFFERENT");
   }
-  std::printf("\n原版副武器.txt:\n%s\n", utf8Of(recordAfterFirst[0]).c_str());
+  std::printf("\n原版副武器.txt:\n%s\n", utf8Of(readBytes(record)).c_str());
 }
 
 // A mission that keeps a line the launcher wrote through applies that could not replace it
@@ -293,6 +317,73 @@ TEST(OriginalWeaponsEntryTest, DamagedRecordLeavesItsMissionsAndSaysSo) {
       EXPECT_EQ(game.read(missionPath(n)), before[i++]) << n;
     }
     EXPECT_EQ(readBytes(recordPath(game)), c.record);
+  }
+}
+
+// A damaged line leaves its mission in doubt until the mission is put back from the game's
+// own files: the next weapon apply records that line as the original and changes it, the
+// mission is no longer listed, and the record is then written anew without the damaged line.
+TEST(OriginalWeaponsEntryTest, AMissionPutBackIsNoLongerInDoubtAndTheRecordIsWrittenAnew) {
+  GameFolder game("doubt", twoMissionGameFiles());
+  EXPECT_EQ(press(game, kNinjaSword, false), L"");
+  const std::string first = readBytes(recordPath(game));
+  ASSERT_EQ(first, originalsRecord({{1, false, sampleWeaponLine()},
+                                    {1, true, "int PlayerWeapon2 = 55;"},
+                                    {2, false, sampleWeaponLine()},
+                                    {2, true, "int PlayerWeapon2 = 55;"}}));
+  // Mission 2's original (the record's fourth line) edited by hand: its check fails.
+  const size_t at = first.find("sn02_.pst\t3\toriginal\t") + 21;
+  const std::string damaged = first.substr(0, at) + "#" + first.substr(at);
+  writeBytes(recordPath(game), damaged);
+
+  // Mission 2 holds the launcher's line: it is in doubt, listed and left.
+  EXPECT_EQ(press(game, kDart, true),
+            fromGbk(gbk::filesNotWritten) + L"\r\n" + fromGbk(game / missionPath(2)) +
+                L"（原版记录已损坏）\r\n" + recordPath(game) + L"（第4行已损坏：sn02_.pst）" +
+                fromGbk(gbk::hintStart) + fromGbk(gbk::hintRecordDamaged) + fromGbk(gbk::hintEnd) +
+                fromGbk(gbk::recordKept));
+  EXPECT_EQ(game.read(missionPath(1)), patchedMission(1, 1));
+  EXPECT_EQ(game.read(missionPath(2)), patchedMission(2, 55));
+  const std::string kept = damaged.substr(0, damaged.rfind("end\t"));
+  EXPECT_EQ(readBytes(recordPath(game)).substr(0, kept.size()), kept)
+      << "kept byte for byte up to its end line";
+
+  // Put back from the game's own files: its line is recorded as the original and changed.
+  game.write(missionPath(2), sampleMission(2));
+  EXPECT_EQ(press(game, kDart, false), L"");
+  EXPECT_EQ(game.read(missionPath(2)), patchedMission(2, 1));
+  // No mission is in doubt any more: mission 2 holds the launcher's line and is changed, and
+  // the record is written anew without the damaged line.
+  EXPECT_EQ(press(game, kNinjaSword, false), L"");
+  EXPECT_EQ(game.read(missionPath(1)), patchedMission(1, 55));
+  EXPECT_EQ(game.read(missionPath(2)), patchedMission(2, 55));
+  const std::string record = readBytes(recordPath(game));
+  EXPECT_EQ(record.find("\t#"), std::string::npos) << record;
+  EXPECT_EQ(originalsIn(record), originalsIn(first));
+  EXPECT_EQ(press(game, kOriginals, false), L"");
+  EXPECT_EQ(game.read(missionPath(1)), sampleMission(1));
+  EXPECT_EQ(game.read(missionPath(2)), sampleMission(2));
+}
+
+// A deleted or an emptied record is started afresh by the next apply, from the weapon lines
+// as they are then: the launcher's line each mission holds is recorded as its original.
+TEST(OriginalWeaponsEntryTest, ADeletedOrEmptiedRecordIsStartedAfreshFromTheLinesAsTheyAre) {
+  for (const bool emptied : {false, true}) {
+    SCOPED_TRACE(emptied ? "emptied" : "deleted");
+    GameFolder game("afresh", twoMissionGameFiles());
+    EXPECT_EQ(press(game, kNinjaSword, false), L"");
+    if (emptied) {
+      writeBytes(recordPath(game), "");
+    } else {
+      ASSERT_TRUE(DeleteFileW(recordPath(game).c_str()));
+    }
+    EXPECT_EQ(press(game, kDart, false), L"");
+    EXPECT_EQ(game.read(missionPath(1)), patchedMission(1, 1));
+    EXPECT_EQ(game.read(missionPath(2)), patchedMission(2, 1));
+    EXPECT_EQ(readBytes(recordPath(game)), originalsRecord({{1, false, "int PlayerWeapon2 = 55;"},
+                                                            {1, true, "int PlayerWeapon2 = 1;"},
+                                                            {2, false, "int PlayerWeapon2 = 55;"},
+                                                            {2, true, "int PlayerWeapon2 = 1;"}}));
   }
 }
 

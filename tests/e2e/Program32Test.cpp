@@ -13,7 +13,7 @@
 // argument of the administrator start, which writes the same files without a window).
 //
 // ./run names the 32-bit program in LAUNCHER_X86_PROGRAM and runs the test in a Wine prefix
-// that has the 32-bit system files; without that name the test is skipped.
+// that has the 32-bit system files; without that name the test fails, saying so.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -2,8 +2,9 @@
 // (LAUNCHER_TEST_DPI names it): the window's outer size and every control's rectangle are
 // the template's scaled, every text fits its control when measured with the control's own
 // font, the icons have the sizes the system asks for, and the button still does its work.
-// Then the window is told it moved to a monitor of another scale (WM_DPICHANGED) and must
-// lay itself out anew, keeping the choices, the tick and the focus.
+// Then the window is told it moved to a monitor of a larger scale (WM_DPICHANGED), and from
+// there to one of a smaller scale, and must lay itself out anew each time, keeping the
+// choices, the tick and the focus.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -295,8 +296,8 @@ TEST_F(ScaleTest, ButtonPathWorksEndToEnd) {
 }
 
 // The scale each test scale is moved to: a larger one. (Wine sizes a list's arrow by the
-// system's scale, not the window's, so a list moved to a smaller scale keeps its larger
-// arrow there.)
+// system's scale, not the window's, so a list moved to a scale smaller than the system's
+// keeps its larger arrow there: a move to a smaller scale is one back to the system's.)
 int otherDpi(int dpi) {
   switch (dpi) {
     case 96:
@@ -328,6 +329,67 @@ bool sendDpiChanged(const LauncherRun& run, int dpi, const RECT& suggested) {
   return ok;
 }
 
+// The user's state before a move: three choices, the tick, and the focus on the button.
+void setUserState(LauncherRun& run, DWORD thread) {
+  SendMessageW(run.control(kWeaponList), CB_SETCURSEL, 9, 0);
+  SendMessageW(run.control(kAttributeList), CB_SETCURSEL, 3, 0);
+  SendMessageW(run.control(kResolutionList), CB_SETCURSEL, 1, 0);
+  SendMessageW(run.control(kWindowedBox), BM_CLICK, 0, 0);  // the box takes the focus
+  ASSERT_EQ(focusReaching(thread, kWindowedBox, kPatienceMs), kWindowedBox);
+  for (int next : {kWeaponList, kResolutionList, kAttributeList, kStartButton}) {
+    postKey(focusOf(thread), VK_TAB);
+    ASSERT_EQ(focusReaching(thread, next, kPatienceMs), next);
+  }
+}
+
+// Tells the window it moved to a monitor of scale `dpi`, with the system's suggested
+// rectangle: the window takes that rectangle, every control its place at that scale, every
+// font the height `fontHeight`, and the state stays.
+void expectMovedTo(LauncherRun& run, DWORD thread, Probe& probe, int fromDpi, int dpi,
+                   LONG fontHeight) {
+  RECT outer{};
+  GetWindowRect(run.window, &outer);
+  RECT suggested{outer.left + 10, outer.top + 10, outer.left + 10 + scaled(kTemplateWidth, dpi),
+                 outer.top + 10 + scaled(kTemplateHeight, dpi)};
+  ASSERT_TRUE(sendDpiChanged(run, dpi, suggested));
+
+  RECT now{};
+  GetWindowRect(run.window, &now);
+  EXPECT_EQ(now.left, suggested.left);
+  EXPECT_EQ(now.top, suggested.top);
+  EXPECT_EQ(now.right, suggested.right);
+  EXPECT_EQ(now.bottom, suggested.bottom);
+  expectControlsAt(run, dpi);
+  ProbeReport after;
+  ASSERT_TRUE(probe.read(run, after));
+  int largest = -1;
+  expectLettering(after, dpi, fontHeight, &largest);
+  std::printf("scale %d moved to %d: outer %ld x %ld, largest text overflow %d px\n", fromDpi, dpi,
+              now.right - now.left, now.bottom - now.top, largest);
+
+  EXPECT_EQ(readList(run.control(kWeaponList)).selection, 9);
+  EXPECT_EQ(readList(run.control(kAttributeList)).selection, 3);
+  EXPECT_EQ(readList(run.control(kResolutionList)).selection, 1);
+  EXPECT_TRUE(isTicked(run.control(kWindowedBox)));
+  EXPECT_EQ(GetDlgCtrlID(focusOf(thread)), kStartButton);
+}
+
+// The button, pressed where it now is, still does the whole apply.
+void expectButtonApplies(LauncherRun& run, GameFolder& game) {
+  RECT button{};
+  HWND start = run.control(kStartButton);
+  GetWindowRect(start, &button);
+  POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+  // The click goes where the moved window is once the system places it there and in front.
+  ASSERT_TRUE(waitUntil(
+      [&] { return GetForegroundWindow() == run.window && WindowFromPoint(centre) == start; },
+      kPatienceMs));
+  clickAt(centre);
+  EXPECT_EQ(run.exitCode(), 0u);
+  EXPECT_EQ(game.read("wdpz.ini"), profileText(9, 3, 1, true));
+  EXPECT_EQ(waitForLaunchRecord(game.path()), launchRecord(game.path(), true));
+}
+
 TEST_F(ScaleTest, MovingToAnotherScaleLaysOutAnewAndKeepsTheState) {
   ASSERT_TRUE(run_.start(game_.launcherPath(), game_.path()));
   DWORD thread = run_.program.threadId();
@@ -335,60 +397,32 @@ TEST_F(ScaleTest, MovingToAnotherScaleLaysOutAnewAndKeepsTheState) {
   ProbeReport before;
   ASSERT_TRUE(probe.read(run_, before));
   ASSERT_GT(before.controlCount, 0);
-
-  // The user's state: three choices, the tick, and the focus on the button.
-  SendMessageW(run_.control(kWeaponList), CB_SETCURSEL, 9, 0);
-  SendMessageW(run_.control(kAttributeList), CB_SETCURSEL, 3, 0);
-  SendMessageW(run_.control(kResolutionList), CB_SETCURSEL, 1, 0);
-  SendMessageW(run_.control(kWindowedBox), BM_CLICK, 0, 0);  // the box takes the focus
-  ASSERT_EQ(focusReaching(thread, kWindowedBox, kPatienceMs), kWindowedBox);
-  for (int next : {kWeaponList, kResolutionList, kAttributeList, kStartButton}) {
-    postKey(focusOf(thread), VK_TAB);
-    ASSERT_EQ(focusReaching(thread, next, kPatienceMs), next);
-  }
-
-  int dpi = otherDpi(dpi_);
-  RECT outer{};
-  GetWindowRect(run_.window, &outer);
-  RECT suggested{outer.left + 10, outer.top + 10, outer.left + 10 + scaled(kTemplateWidth, dpi),
-                 outer.top + 10 + scaled(kTemplateHeight, dpi)};
-  ASSERT_TRUE(sendDpiChanged(run_, dpi, suggested));
-
-  RECT now{};
-  GetWindowRect(run_.window, &now);
-  EXPECT_EQ(now.left, suggested.left);
-  EXPECT_EQ(now.top, suggested.top);
-  EXPECT_EQ(now.right, suggested.right);
-  EXPECT_EQ(now.bottom, suggested.bottom);
-  expectControlsAt(run_, dpi);
-  ProbeReport after;
-  ASSERT_TRUE(probe.read(run_, after));
+  ASSERT_NO_FATAL_FAILURE(setUserState(run_, thread));
   // The font is made anew at the new scale's height (MulDiv rounding of the one before).
-  LONG height = before.controls[0].fontHeight;
-  int largest = -1;
-  expectLettering(after, dpi, MulDiv(height, dpi, dpi_), &largest);
-  std::printf("scale %d moved to %d: outer %ld x %ld, largest text overflow %d px\n", dpi_, dpi,
-              now.right - now.left, now.bottom - now.top, largest);
+  const LONG height = before.controls[0].fontHeight;
+  const int dpi = otherDpi(dpi_);
+  ASSERT_NO_FATAL_FAILURE(expectMovedTo(run_, thread, probe, dpi_, dpi, MulDiv(height, dpi, dpi_)));
+  expectButtonApplies(run_, game_);
+}
 
-  EXPECT_EQ(readList(run_.control(kWeaponList)).selection, 9);
-  EXPECT_EQ(readList(run_.control(kAttributeList)).selection, 3);
-  EXPECT_EQ(readList(run_.control(kResolutionList)).selection, 1);
-  EXPECT_TRUE(isTicked(run_.control(kWindowedBox)));
-  EXPECT_EQ(GetDlgCtrlID(focusOf(thread)), kStartButton);
-
-  // The button, pressed where it now is, still does the whole apply.
-  RECT button{};
-  HWND start = run_.control(kStartButton);
-  GetWindowRect(start, &button);
-  POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
-  // The click goes where the moved window is once the system places it there and in front.
-  ASSERT_TRUE(waitUntil(
-      [&] { return GetForegroundWindow() == run_.window && WindowFromPoint(centre) == start; },
-      kPatienceMs));
-  clickAt(centre);
-  EXPECT_EQ(run_.exitCode(), 0u);
-  EXPECT_EQ(game_.read("wdpz.ini"), profileText(9, 3, 1, true));
-  EXPECT_EQ(waitForLaunchRecord(game_.path()), launchRecord(game_.path(), true));
+// Moved on to a monitor of a smaller scale, the system's own (the one scale at which Wine
+// draws a list's arrow as the window's scale asks), the window is laid out at that scale
+// again, with the font of that scale, and keeps the state through both moves.
+TEST_F(ScaleTest, MovingToASmallerScaleLaysOutAnewAndKeepsTheState) {
+  ASSERT_TRUE(run_.start(game_.launcherPath(), game_.path()));
+  DWORD thread = run_.program.threadId();
+  Probe probe;
+  ProbeReport before;
+  ASSERT_TRUE(probe.read(run_, before));
+  ASSERT_GT(before.controlCount, 0);
+  ASSERT_NO_FATAL_FAILURE(setUserState(run_, thread));
+  const LONG height = before.controls[0].fontHeight;
+  const int larger = otherDpi(dpi_);
+  ASSERT_NO_FATAL_FAILURE(
+      expectMovedTo(run_, thread, probe, dpi_, larger, MulDiv(height, larger, dpi_)));
+  ASSERT_NO_FATAL_FAILURE(expectMovedTo(run_, thread, probe, larger, dpi_,
+                                        MulDiv(MulDiv(height, larger, dpi_), dpi_, larger)));
+  expectButtonApplies(run_, game_);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 //                                once the process has ended and every game (Drovar.exe) it
 //                                started has ended too, ends itself: exit code 0, or 1 when
 //                                it found no launcher window or they did not end
+//   window_probe codepage        prints the system code page; exit code 0 when it is the one
+//                                the run's locale means, 1 when not
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "LauncherTemplate.h"
+#include "tests/support/LocaleCodePage.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UiProbe.h"
 
@@ -91,6 +94,7 @@ int waitForTheEnd(const char* readyFile) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "point") == 0) return printPoint(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "end") == 0) return waitForTheEnd(argv[2]);
+  if (argc == 2 && std::strcmp(argv[1], "codepage") == 0) return codePageAsMeant() ? 0 : 1;
   std::fprintf(stderr, "usage: window_probe point CONTROL | end FILE\n");
   return 2;
 }

@@ -167,6 +167,13 @@ watch_launcher_end() {
   return 1
 }
 
+# ---------------------------------------------------------------- the run's code page
+# The launcher runs under the code page of the run's locale, as a program of this prefix
+# started in the same way shows; a run under any other would test nothing it is meant to.
+if ! codepage=$("$WINE" "$BIN/window_probe.exe" codepage 2>&1); then
+  fail "not under the code page of the run's locale: $(tr -d '\r' <<<"$codepage")"
+fi
+
 # ---------------------------------------------------------------- choices and the button
 game=$(make_game apply)
 if start_launcher "$game"; then

@@ -1,7 +1,8 @@
 // One apply at a time per game folder, with the real program and its test build on real
 // files: two applies at once take turns and record only the game's own lines; the program
 // started with administrator rights gets the turn while its parent waits for it; an apply
-// that cannot get the turn in time says so and changes no file. Also a file that another
+// that cannot get the turn in time says so and changes no file, and one that loses it while
+// it tells of a missing mission folder leaves "config.ini" and says so. Also a file that another
 // program opens in the instant before it is replaced: listed as in use.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "GbkTexts.h"
 #include "services/ApplyTurn.h"
 #include "services/FileFault.h"
 #include "services/WriteSteps.h"
@@ -112,10 +114,12 @@ ULONG turnHandles(const std::string& folder) {
 }
 
 // The real program finds the folder's turn held by another apply: it waits for it, and once
-// the other has written its files and given the turn back, it applies its own choices over
-// them, with no message. The other (the test build, held at its first write) goes on only
-// once the program has opened the turn to wait for it, which it does right before it
-// waits: an apply that did not wait would have said that the turn was kept.
+// the other has given the turn back, it applies its own choices over the other's files,
+// with no message. The other (the test build) has written its files and is held right
+// before it gives the turn back; it is let go only once the program has opened the turn to
+// wait for it, which it does right before it waits, and then only gives the turn back: what
+// the program waits for is that one step, however busy the machine. An apply that did not
+// wait would have said that the turn was kept.
 TEST(ApplyTurn, TheProgramWaitsForTheTurnAndThenApplies) {
   struct Case {
     const char* name;
@@ -127,13 +131,13 @@ TEST(ApplyTurn, TheProgramWaitsForTheTurnAndThenApplies) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameFolder game("turn-wait", twoMissionGameFiles());
-    ProbeApply holder(game.path(), "1", L"--apply-settings=1,2,0,0");
+    ProbeApply holder(game.path(), "release", L"--apply-settings=1,2,0,0");
     ASSERT_TRUE(holder.waitHeld());
     const ULONG held = turnHandles(game.path());
     ASSERT_GT(held, 1u) << "the holder's handle and this one";
 
-    // Once the program has opened the turn to wait for it, the holder finishes and gives
-    // it back; from a thread of its own, while this one drives the program.
+    // Once the program has opened the turn to wait for it, the holder gives it back; from a
+    // thread of its own, while this one drives the program.
     bool opened = false;
     DWORD holderExit = 0xDEAD0001;
     std::thread release([&] {
@@ -204,6 +208,45 @@ TEST(ApplyTurn, TheAdministratorInstanceGetsTheTurnWhileItsParentWaits) {
   EXPECT_EQ(game.read(missionPath(2)), patchedMission(2, 58));
   EXPECT_EQ(game.read(missionPath(1)), patchedMission(1, 58));
   EXPECT_EQ(waitForLaunchRecord(game.path()), launchRecord(game.path(), false));
+}
+
+// The folder's turn, given back while "找不到任务文件。" is up, is taken by another apply (held
+// at its first write) that keeps it past the program's wait once the box is gone: the
+// program says that the settings were saved but the resolution was not written, leaves
+// "config.ini" as it is and starts the game. The other apply then writes its own.
+TEST(ApplyTurn, TheTurnKeptBeforeConfigIsToldAndConfigIsLeft) {
+  FolderFiles files = twoMissionGameFiles();
+  for (const char* name : {"Level", "Level\\sn01_.pst", "Level\\sn02_.pst"}) files.erase(name);
+  GameFolder game("turn-lost", files);
+  RunningProgram program;
+  ASSERT_TRUE(program.start(game.launcherPath(), game.path()));
+  HWND window = waitForWindow(program.processId(), L"WTWindow", kPatienceMs);
+  ASSERT_NE(window, nullptr);
+  chooseInLauncher(window);
+  pressStart(window);
+  HWND missing = waitForMessageBox(program.processId(), kPatienceMs);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(readMessageBox(missing).text, fromGbk(gbk::missionFolderMissing));
+
+  ProbeApply holder(game.path(), "1", L"--apply-settings=1,2,0,0");
+  ASSERT_TRUE(holder.waitHeld()) << "the turn was not given back while the box was up";
+  dismissMessageBox(missing);
+  ASSERT_TRUE(waitUntil([&] { return !IsWindow(missing); }, kPatienceMs));
+  HWND lost = waitForMessageBox(program.processId(), kPatienceMs);
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ(readMessageBox(lost).text,
+            fromGbk(gbk::applyTurnLostBeforeConfig) + fromGbk(game / "config.ini"));
+  EXPECT_EQ(game.read("config.ini"), kSampleConfig);
+  dismissMessageBox(lost);
+  DWORD exitCode = 0xDEAD0001;
+  ASSERT_TRUE(program.waitExit(kPatienceMs, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_EQ(waitForLaunchRecord(game.path()), launchRecord(game.path(), false));
+  EXPECT_EQ(game.read("wdpz.ini"), profileText(11, 3, 1, false));
+  EXPECT_EQ(game.read("config.ini"), kSampleConfig);
+
+  EXPECT_EQ(holder.finish(), 0u);
+  EXPECT_EQ(game.read("config.ini"), patchedConfig(800, 600));
 }
 
 // Another apply holds the folder's turn (held at its first write) for longer than the

@@ -59,7 +59,8 @@ TwoApplies applyTwoAtOnce(const std::string& folder, const std::wstring& firstAr
 // The program's writes in a game folder as tests/faults/apply_step_probe.cpp makes them,
 // within the folder's turn, with the choices of an elevated-apply argument (empty: its own)
 // and held at a write step: `step` counted from 1 over the apply's writes, "record" for the
-// creation of the record's temporary file, "0" for none. Ended when it goes, if still there.
+// creation of the record's temporary file, "release" for the moment after its writes when it
+// gives the folder's turn back, "0" for none. Ended when it goes, if still there.
 class ProbeApply {
  public:
   ProbeApply(const std::string& folder, const std::string& step, const std::wstring& argument);

@@ -256,6 +256,47 @@ TEST(AdministratorRights, YesStartsAnInstanceThatWritesAndReportsWhatIsLeft) {
   }
 }
 
+// Yes, and the user refuses the system's prompt: the start comes back with ERROR_CANCELLED
+// (a copy of the program over a shell that reports a refused prompt so,
+// tests/faults/prompt_refused.cpp). Nothing more is said and no other instance writes: the
+// game is started as after No, with the files that could be written written.
+TEST(AdministratorRights, RefusedPromptStartsTheGameAsAfterNo) {
+  Game game;
+  ASSERT_TRUE(CopyFileA((testProgramFolder() + "\\launcher_prompt_refused.exe").c_str(),
+                        (game / "launcher.exe").c_str(), FALSE));
+  Immutable config(game.path() + "\\config.ini");
+  ASSERT_TRUE(config.set());
+  RunningProgram program;
+  ASSERT_TRUE(startAndPress(program, game.path()));
+  HWND question = waitForMessageBox(program.processId(), kPatienceMs);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(readMessageBox(question).text,
+            listMessage(game, {{"config.ini", kNoPermission}}, {}, true));
+  press(question, IDYES);
+
+  // The program's end, or a box it shows after the question (a box of its own or of another
+  // instance), whichever comes first.
+  DWORD exitCode = 0xDEAD0001;
+  HWND said = nullptr;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        said =
+            firstVisibleTopWindow([&](HWND w) { return w != question && classOf(w) == L"#32770"; });
+        return said != nullptr || program.waitExit(0, &exitCode);
+      },
+      kPatienceMs));
+  if (said != nullptr) {
+    ADD_FAILURE() << "a box after the refused prompt: " << toGbk(readMessageBox(said).text);
+    press(said, IDOK);
+    ASSERT_TRUE(program.waitExit(kPatienceMs, &exitCode));
+  }
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_EQ(waitForLaunchRecord(game.path()), launchRecord(game.path(), false));
+  EXPECT_EQ(readBytes(game.path() + "\\config.ini"), kSampleConfig);
+  EXPECT_EQ(readBytes(game.path() + "\\wdpz.ini"), profileText(11, 3, 1, false));
+  EXPECT_EQ(readBytes(game.path() + "\\Level\\sn02_.pst"), patchedMission(2, 58));
+}
+
 // The system's own wording of an error code, without its line break.
 std::wstring systemWords(DWORD error) {
   wchar_t text[512] = L"";

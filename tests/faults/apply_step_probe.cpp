@@ -6,13 +6,15 @@
 //
 // At the given step (counted from 1 over all the files the apply writes; 0: none; "record":
 // the step at which the temporary file of the record of the originals is created, when the
-// apply has read the record and the missions and writes nothing before it) it sets
+// apply has read the record and the missions and writes nothing before it; "release": once
+// everything is written, right before the folder's turn is given back) it sets
 // the event <event name> and waits there until it is ended, or, when the test made the
 // event "<event name>.go", until that event is set. When it begins to wait for the turn it
 // sets the event "<event name>.waiting" if the test made one. Exit code 0 when everything
 // was written, 1 when not (the turn not had among it), 2 for arguments it does not take.
 //
-//   apply_step_probe <game folder> <step number|record> <event name> [--apply-settings=W,A,R,T]
+//   apply_step_probe <game folder> <step number|record|release> <event name>
+//                    [--apply-settings=W,A,R,T]
 #include <windows.h>
 
 #include <cstdio>
@@ -34,11 +36,19 @@ namespace {
 
 int stopAt = 0;
 bool stopAtRecord = false;
+bool stopAtRelease = false;
 std::wstring recordTemporaries;  // the pattern of this process's temporary record files
 int reachedSteps = 0;
 HANDLE reached = nullptr;
 HANDLE go = nullptr;       // absent: the probe waits at its step until it is ended
 HANDLE waiting = nullptr;  // absent: the wait for the turn is not reported
+
+// Tells the test that the step is reached and waits there until it is ended or let go.
+void holdHere() {
+  SetEvent(reached);
+  if (go == nullptr) Sleep(INFINITE);
+  WaitForSingleObject(go, INFINITE);
+}
 
 class FolderHost final : public LauncherHost {
  public:
@@ -52,7 +62,10 @@ class FolderHost final : public LauncherHost {
     turn_.emplace(folder_, kProbeTurnWaitMs);
     return turn_->held();
   }
-  void releaseApplyTurn() override { turn_.reset(); }
+  void releaseApplyTurn() override {
+    if (stopAtRelease && turn_ && turn_->held()) holdHere();
+    turn_.reset();
+  }
   int32_t showMessage(const std::wstring&, int32_t) override { return 0; }
   bool startProgram(const std::wstring&, const Path&) override { return true; }
   AdministratorRun runAsAdministrator(const std::wstring&) override {
@@ -82,9 +95,7 @@ void reachedWriteStep(WriteStep step) {
       stopAtRecord ? step == WriteStep::created && writingTheRecord() : reachedSteps == stopAt;
   if (!stop) return;
   stopAtRecord = false;
-  SetEvent(reached);
-  if (go == nullptr) Sleep(INFINITE);
-  WaitForSingleObject(go, INFINITE);
+  holdHere();
 }
 
 void waitingForApplyTurn() {
@@ -95,7 +106,8 @@ int main(int argc, char** argv) {
   if (argc != 4 && argc != 5) return 2;
   const std::string step = argv[2];
   stopAtRecord = step == "record";
-  stopAt = stopAtRecord ? 0 : std::atoi(argv[2]);
+  stopAtRelease = step == "release";
+  stopAt = stopAtRecord || stopAtRelease ? 0 : std::atoi(argv[2]);
   const Path folder(widePath(argv[1]));
   wchar_t pattern[32];
   std::swprintf(pattern, 32, L"\\~wr%lx-*.", GetCurrentProcessId());

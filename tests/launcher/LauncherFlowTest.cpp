@@ -21,6 +21,7 @@
 #include "launcher/LauncherHost.h"
 #include "launcher/MissionWeaponPatch.h"
 #include "services/FileReading.h"
+#include "services/FileReplacement.h"
 #include "services/Launch.h"
 #include "services/Wide.h"
 #include "tests/support/HeldFile.h"
@@ -508,6 +509,16 @@ TEST_F(LauncherFlowTest, ApplyOrderSavePatchMissionsPatchConfigStartClose) {
   EXPECT_EQ(host_->events, (std::vector<std::string>{"turn", "release", "start"}));
 }
 
+// The record a test compares with one start holds every start the game had: a game started
+// twice is seen twice, whichever has written its start when the record is first complete.
+TEST_F(LauncherFlowTest, TheLaunchRecordShowsADoubleStart) {
+  installGame();
+  const std::wstring game = L"\"" + widePath(path("Drovar.exe")) + L"\"";
+  ASSERT_TRUE(runProgram(game, false, std::nullopt, Path(widePath(dir_))));
+  ASSERT_TRUE(runProgram(game, false, std::nullopt, Path(widePath(dir_))));
+  EXPECT_EQ(waitForLaunchRecord(dir_), gameRecord(false) + gameRecord(false));
+}
+
 TEST_F(LauncherFlowTest, CommandLineAsTheGameReceivesIt) {
   installGame();
   for (bool windowed : {false, true}) {
@@ -782,63 +793,6 @@ TEST_F(LauncherFlowTest, TwoAppliesInARowGiveIdenticalFiles) {
   EXPECT_TRUE(host_->messages.empty());
 }
 
-// The guard against a slower apply: writing a weapon into 20 missions of 4 MB costs about a
-// durable copy of the same files (CopyFile, then FlushFileBuffers of the copy), the two
-// measured side by side in this run, the median of three of each after one of each to warm
-// up. The margin is wide, twice the copy, as the Windows tests run several at once; an apply
-// that reads each mission again, or goes over its bytes one at a time, is far past it.
-TEST_F(LauncherFlowTest, WeaponApplyCostsAboutADurableCopyOfTheMissions) {
-  installGame();
-  std::string content;
-  for (int i = 0; content.size() < (2u << 20); ++i) {
-    content += "SetEnemyPos(Enemy" + std::to_string(i) + ", 10, 20);\r\n";
-  }
-  content += "int PlayerWeapon2 = 1;\r\n" + content;
-  for (int n = 1; n <= 20; ++n) writeBytes(mission(n), content);
-  makeFolder(path("copies"));
-  const auto seconds = [] {
-    LARGE_INTEGER now;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-  };
-  const auto durableCopy = [&] {
-    const double start = seconds();
-    for (int n = 1; n <= 20; ++n) {
-      const std::string copy = path("copies\\" + std::to_string(n));
-      EXPECT_TRUE(CopyFileA(mission(n).c_str(), copy.c_str(), FALSE));
-      const HANDLE file = CreateFileA(copy.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-      FlushFileBuffers(file);
-      CloseHandle(file);
-    }
-    return seconds() - start;
-  };
-  createWindow();
-  std::vector<double> applies;
-  std::vector<double> copies;
-  for (int round = 0; round < 4; ++round) {
-    choose(round % 2 == 0 ? 10 : 11, 3, 0, false);
-    std::vector<UnwrittenFile> unwritten;
-    const double start = seconds();
-    patchMissionWeapon(*controls_, *host_, unwritten);
-    const double apply = seconds() - start;
-    EXPECT_TRUE(unwritten.empty());
-    const double copy = durableCopy();
-    if (round == 0) continue;
-    applies.push_back(apply);
-    copies.push_back(copy);
-  }
-  std::sort(applies.begin(), applies.end());
-  std::sort(copies.begin(), copies.end());
-  const double ratio = applies[1] / copies[1];
-  std::printf("weapon apply %.1f ms, durable copy %.1f ms (medians): %.2fx\n", applies[1] * 1000,
-              copies[1] * 1000, ratio);
-  EXPECT_LE(ratio, 2.0);
-  EXPECT_EQ(readBytes(mission(20)), std::string(content).replace(content.find("= 1;"), 4, "= 58;"));
-}
-
 // A large mission is written out in parts while it is still being read, each part ending
 // where a piece of the read ends (every quarter megabyte, so at 9, 17 and 18 MB). A weapon
 // line is replaced whole and every other byte kept wherever the line lies against those
@@ -872,31 +826,47 @@ TEST_F(LauncherFlowTest, WeaponLineAnywhereInALargeMissionIsReplacedWhole) {
   EXPECT_TRUE(host_->messages.empty());
 }
 
-// Each mission is read once by an apply, however large and wherever its weapon line lies; a
-// second apply with the same choices reads each at most once more, up to its weapon line, and
-// replaces none: the guard against an apply that reads the missions again, the cost that
-// matters with large ones.
+// Each mission is read once by an apply, however large and wherever its weapon line lies,
+// and each that changes is written once, with the record: the bytes read are the missions'
+// sizes and the bytes written the new missions' and the record's, exactly. A second apply
+// with the same choices reads each at most up to its weapon line, writes no byte it did not
+// read, and replaces none. The guard against an apply that reads or writes a mission twice,
+// the cost that matters with large ones (its time against a copy is measured by the apply
+// bench).
 TEST_F(LauncherFlowTest, EachMissionIsReadOncePerApplyAndAnUnchangedOneIsNotReplaced) {
   installGame();
   const std::string filler(3 << 20, 'x');  // three pieces of the reader
   const std::string large(10 << 20, 'y');  // more than the apply holds before the line
-  const std::vector<std::pair<int, std::string>> contents = {
-      {1, "int PlayerWeapon2 = 1;\r\n" + filler},
-      {2, filler + "\r\nint PlayerWeapon2 = 1;\r\n" + filler},
-      {3, large + "\r\nint PlayerWeapon2 = 1;\r\n" + filler},
-      {4, filler},
+  const std::string line = "\r\nint PlayerWeapon2 = 1;\r\n";
+  const std::string chosen = "\r\nint PlayerWeapon2 = 58;\r\n";
+  const struct {
+    int number;
+    std::string before;  // the bytes before the weapon line, or the whole mission
+    std::string after;   // the bytes after it
+    bool hasLine;
+  } missions[] = {
+      {1, "", filler, true},
+      {2, filler, filler, true},
+      {3, large, filler, true},
+      {4, std::string(100 << 10, 'z'), "", false},  // less than a piece, without a line
   };
   uint64_t total = 0;
-  for (const auto& [n, content] : contents) {
-    writeBytes(mission(n), content);
+  uint64_t patched = 0;       // the sizes of the missions the first apply writes anew
+  uint64_t uptoTheLines = 0;  // the bytes up to each weapon line's end, or the whole mission
+  for (const auto& m : missions) {
+    const std::string content = m.hasLine ? m.before + line + m.after : m.before;
+    writeBytes(mission(m.number), content);
     total += content.size();
+    if (m.hasLine) patched += (m.before + chosen + m.after).size();
+    uptoTheLines += m.hasLine ? m.before.size() + line.size() - 2 : m.before.size();
   }
   // The identity of a file: a replacement is another file, with another index.
   auto identities = [&] {
     std::vector<uint64_t> ids;
-    for (const auto& [n, content] : contents) {
-      const HANDLE file = CreateFileA(mission(n).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    for (const auto& m : missions) {
+      const HANDLE file =
+          CreateFileA(mission(m.number).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, 0, nullptr);
       BY_HANDLE_FILE_INFORMATION info{};
       GetFileInformationByHandle(file, &info);
       CloseHandle(file);
@@ -904,25 +874,40 @@ TEST_F(LauncherFlowTest, EachMissionIsReadOncePerApplyAndAnUnchangedOneIsNotRepl
     }
     return ids;
   };
+  struct Counts {
+    uint64_t read;
+    uint64_t written;
+  };
+  auto applyCounted = [&] {
+    const uint64_t read = bytesReadInPieces();
+    const uint64_t written = bytesAppendedToReplacements();
+    std::vector<UnwrittenFile> unwritten;
+    patchMissionWeapon(*controls_, *host_, unwritten);
+    EXPECT_TRUE(unwritten.empty());
+    return Counts{bytesReadInPieces() - read, bytesAppendedToReplacements() - written};
+  };
   createWindow();
   choose(11, 3, 1, false);
-  uint64_t before = bytesReadInPieces();
-  apply();
-  const uint64_t firstRead = bytesReadInPieces() - before;
-  std::printf("bytes of the missions %llu, read by the first apply %llu\n",
-              static_cast<unsigned long long>(total), static_cast<unsigned long long>(firstRead));
-  EXPECT_EQ(firstRead, total);
-  EXPECT_EQ(readBytes(mission(3)), large + "\r\nint PlayerWeapon2 = 58;\r\n" + filler);
+  const Counts first = applyCounted();
+  const uint64_t record = readBytes(path(originalsRecordName())).size();
+  std::printf("missions %llu bytes: the first apply read %llu and wrote %llu\n",
+              static_cast<unsigned long long>(total), static_cast<unsigned long long>(first.read),
+              static_cast<unsigned long long>(first.written));
+  EXPECT_EQ(first.read, total);
+  EXPECT_EQ(first.written, patched + record);
+  for (const auto& m : missions) {
+    EXPECT_EQ(readBytes(mission(m.number)), m.hasLine ? m.before + chosen + m.after : m.before)
+        << m.number;
+  }
   const std::vector<uint64_t> written = identities();
 
-  createWindow();
-  before = bytesReadInPieces();
-  apply();
-  const uint64_t secondRead = bytesReadInPieces() - before;
-  std::printf("read by a second apply with the same choices %llu\n",
-              static_cast<unsigned long long>(secondRead));
-  // Up to each weapon line, which is already the chosen one, and the mission without one whole.
-  EXPECT_LE(secondRead, total);
+  const Counts second = applyCounted();
+  std::printf("a second apply with the same choices read %llu and wrote %llu\n",
+              static_cast<unsigned long long>(second.read),
+              static_cast<unsigned long long>(second.written));
+  EXPECT_GE(second.read, uptoTheLines);
+  EXPECT_LT(second.read, total);
+  EXPECT_LE(second.written, second.read);
   EXPECT_EQ(identities(), written);
   EXPECT_TRUE(host_->messages.empty());
 }

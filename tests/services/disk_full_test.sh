@@ -22,6 +22,11 @@ check() { # description, condition...
   if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }
 
+# The writes below run under the code page of the run's locale, or the run fails.
+codepage=$("$wine" "$probe" codepage 2>&1)
+status=$?
+check "under the code page of the run's locale ($(tr -d '\r' <<<"$codepage"))" test "$status" = 0
+
 "$wine" "$probe" write "$target" 1024
 status=$?
 check "a write of 1 MiB into 256 KiB reports failure (status $status)" test "$status" = 1

@@ -6,6 +6,8 @@
 //   services_probe hold <event> <marker> sets the event "<event>.started", waits for the event
 //                                        "<event>.go", then writes "ended" to <marker> and
 //                                        ends with 0; 1 when go did not come
+//   services_probe codepage              prints the system code page; exit 0 when it is the
+//                                        one the run's locale means, 1 when not
 #include <windows.h>
 
 #include <cstdlib>
@@ -14,10 +16,12 @@
 #include "services/FileReplacement.h"
 #include "services/RunDirectory.h"
 #include "services/Text.h"
+#include "tests/support/LocaleCodePage.h"
 #include "tests/support/Patience.h"
 #include "tests/support/TempFolder.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "codepage") return codePageAsMeant() ? 0 : 1;
   if (argc < 3) return 2;
   std::string mode = argv[1];
   if (mode == "rundir") {

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <cwctype>
+
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -20,6 +24,38 @@ bool complete(const std::string& record, size_t starts) {
          written == occurrences(record, "\r\ncwd=");
 }
 
+// Whether a program other than the launcher runs from the folder: a game started there that
+// may not have written its start yet.
+bool gameRuns(const std::wstring& folder) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  const auto lower = [](std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+  };
+  const std::wstring prefix = lower(folder + L"\\");
+  bool runs = false;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more && !runs;
+       more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ProcessID == GetCurrentProcessId()) continue;
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+    if (process == nullptr) continue;
+    wchar_t image[MAX_PATH * 4];
+    DWORD size = MAX_PATH * 4;
+    if (QueryFullProcessImageNameW(process, 0, image, &size)) {
+      const std::wstring name = lower(std::wstring(image, size));
+      runs = name.compare(0, prefix.size(), prefix) == 0 &&
+             name.find(L'\\', prefix.size()) == std::wstring::npos &&
+             name.compare(prefix.size(), 8, L"launcher") != 0;
+    }
+    CloseHandle(process);
+  }
+  CloseHandle(snapshot);
+  return runs;
+}
+
 }  // namespace
 
 std::string waitForLaunchRecord(const std::string& folder, size_t starts) {
@@ -27,7 +63,9 @@ std::string waitForLaunchRecord(const std::string& folder, size_t starts) {
   const DWORD start = GetTickCount();
   for (;;) {
     std::string record = readBytes(path);
-    if (complete(record, starts)) return record;
+    if (complete(record, starts)) {
+      if (!gameRuns(widePath(folder))) return readBytes(path);
+    }
     if (GetTickCount() - start >= kPatienceMs) return record;
     Sleep(20);
   }

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 
 // The locale's name as the run gives it ("zh_CN.UTF-8"); "" when none is set.
@@ -36,4 +37,12 @@ inline unsigned localeCodePage() {
     if (language == known.language) return known.codePage;
   }
   return 0;
+}
+
+// For a probe that a script starts under the run's locale: prints the system code page and
+// the locale, and tells whether the code page is the one the locale means.
+inline bool codePageAsMeant() {
+  std::printf("system code page %u under \"%s\", meant %u\n", GetACP(), runLocale().c_str(),
+              localeCodePage());
+  return localeCodePage() != 0 && GetACP() == localeCodePage();
 }
