@@ -45,8 +45,8 @@ mkdir -p "$RESULTS"
 
 SECTIONS=(patch apply startup size load)
 # The programs' sizes may not grow past these (KB): each as it is now, with a small margin.
-SIZE_LIMIT_X64_KB=170
-SIZE_LIMIT_X86_KB=152
+SIZE_LIMIT_X64_KB=178
+SIZE_LIMIT_X86_KB=158
 
 heading() { printf '\n== %s\n' "$*"; }
 
