@@ -273,6 +273,7 @@ TEST(EndedWriter, FirstApplyEndedAtAnyStepKeepsEachMissionOrItsOriginal) {
         {"sn02_.pst", small, "// 2\r\nint PlayerWeapon2 = 58;\r\nEnd",
          "int PlayerWeapon2 = 3; // x"},
     };
+    bool sn01Recorded = false;
     for (const auto& m : missions) {
       const std::string now = readBytes(game.path() + "\\Level\\" + m.name);
       // Its original in the record: the name, a tab, the entry's number, "original", the
@@ -287,10 +288,23 @@ TEST(EndedWriter, FirstApplyEndedAtAnyStepKeepsEachMissionOrItsOriginal) {
         at = end + 2;
       }
       EXPECT_TRUE(now == m.before || (now == m.after && recorded)) << m.name;
+      if (m.line == missions[0].line) sn01Recorded = recorded;
     }
     const ApplyOutcome outcome = applyOnce(game.path(), 12);  // 各关原版
     EXPECT_EQ(outcome.exitCode, 0u);
-    EXPECT_TRUE(outcome.boxes.empty()) << testing::PrintToString(outcome.boxes);
+    if (sn01Recorded) {
+      EXPECT_TRUE(outcome.boxes.empty()) << testing::PrintToString(outcome.boxes);
+    } else {
+      // Ended before the record was in place: sn01's own line has the form the program
+      // writes, and with no original of it recorded the program cannot tell it from one it
+      // wrote, so it names it (and keeps it as it is); sn02's line has a form of its own.
+      ASSERT_EQ(outcome.boxes.size(), 1u) << testing::PrintToString(outcome.boxes);
+      EXPECT_NE(outcome.boxes[0].find(L"sn01_.pst（原版副武器.txt 中没有它的原版记录"),
+                std::wstring::npos)
+          << testing::PrintToString(outcome.boxes);
+      EXPECT_EQ(outcome.boxes[0].find(L"sn02_.pst"), std::wstring::npos)
+          << testing::PrintToString(outcome.boxes);
+    }
     EXPECT_EQ(readBytes(game.path() + "\\Level\\sn01_.pst"), kOld);
     EXPECT_EQ(readBytes(game.path() + "\\Level\\sn02_.pst"), small);
   }
