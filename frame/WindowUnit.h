@@ -41,7 +41,9 @@ class WindowUnit final : public Unit {
     UINT message;
     Handler handler;
   };
-  static const Route routes[];
+  // Only declared here: a constant table, defined in WindowUnit.cpp. (The check below assumes
+  // any static of a header may be initialised at run time once statics take no lock.)
+  static const Route routes[];  // NOLINT(bugprone-dynamic-static-initializers)
 
   Handled onMessage(UINT message, WPARAM wParam, LPARAM lParam);
   Handled onEraseBackground(WPARAM wParam, LPARAM lParam);

@@ -32,8 +32,10 @@ tidy_core() {
 }
 
 tidy_windows() {
-  # The MinGW target and its C++ headers, which clang does not find by itself.
-  local gcc_dir dir args=(--extra-arg=--target=x86_64-w64-mingw32)
+  # The MinGW target and its C++ headers, which clang does not find by itself; GCC's flags
+  # for the program's link-time optimisation mean nothing to clang.
+  local gcc_dir dir args=(--extra-arg=--target=x86_64-w64-mingw32
+    --extra-arg=-Wno-ignored-optimization-argument)
   gcc_dir=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
   for dir in include/c++ include/c++/x86_64-w64-mingw32 include/c++/backward; do
     args+=("--extra-arg=-isystem$gcc_dir/$dir")
