@@ -262,10 +262,6 @@ struct FlushThreads::Pool {
 };
 
 FlushThreads::FlushThreads() {
-  // The 32-bit program flushes each file on the thread that writes it, as it is tested: under
-  // the emulated 32-bit Wine of its tests (docs/32-bit.md), calls to the Wine server from two
-  // threads at once break off ("wine client error: partial write") and end the program.
-#if defined(_WIN64)
   PTP_POOL threads = CreateThreadpool(nullptr);
   if (threads == nullptr) return;
   pool_ = std::make_unique<Pool>();
@@ -273,7 +269,6 @@ FlushThreads::FlushThreads() {
   SetThreadpoolThreadMaximum(threads, 2);
   InitializeThreadpoolEnvironment(&pool_->environment);
   SetThreadpoolCallbackPool(&pool_->environment, threads);
-#endif
 }
 
 FlushThreads::~FlushThreads() {

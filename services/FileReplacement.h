@@ -18,7 +18,6 @@
 // Threads of the system's pool on which replacements flush their new content while the
 // caller writes the next file: two at most, so that the disk may take two flushes in one
 // step; more would only cost memory. The replacements that flush on them go before them.
-// The 32-bit program has none: its replacements flush on the thread that writes them.
 class FlushThreads {
  public:
   FlushThreads();

@@ -6,8 +6,8 @@
 // same command line in its own folder. What the files must hold is also spelled out, so that
 // the two programs cannot agree on a wrong result.
 //
-// A start of a 32-bit program costs tens of seconds of emulation here, so each start carries
-// several checks, and the test makes three: a first run in a folder without "Level" (the
+// The 32-bit program is emulated here (docs/32-bit.md), so each start carries several checks,
+// and the test makes three: a first run in a folder without "Level" (the
 // window), a loaded profile changed everywhere with the box ticked while a mission is
 // read-only (the window), and in that folder the restore through 各关原版 (the private
 // argument of the administrator start, which writes the same files without a window).
@@ -30,9 +30,8 @@
 
 namespace {
 
-// The window of a 32-bit start shows after tens of seconds of emulation (docs/32-bit.md
-// gives the figures); this is only how long a step may take before it
-// counts as hung.
+// The 32-bit program is emulated (docs/32-bit.md gives the figures); this is only how long a
+// step may take before it counts as hung.
 constexpr DWORD kAllowedMs = 300000;
 
 // The 32-bit program as the Windows side names it: a Unix path is on drive Z: under Wine.

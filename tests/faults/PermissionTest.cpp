@@ -28,6 +28,7 @@ const wchar_t kInUse[] = L"（文件正被其他程序使用）";
 const wchar_t kNoPermission[] = L"（没有写入此文件的权限）";
 const wchar_t kFolderInPlace[] = L"（此处是一个同名的文件夹）";
 const wchar_t kNoNewFiles[] = L"（所在文件夹不允许新建文件）";
+const wchar_t kWriteError[] = L"（写入时出错）";
 const wchar_t kHintReadOnly[] = L"清除文件的只读属性";
 const wchar_t kHintInUse[] = L"关闭正在使用文件的程序";
 const wchar_t kHintFolderInPlace[] = L"移走与文件同名的文件夹";
@@ -295,6 +296,36 @@ TEST(AdministratorRights, RefusedPromptStartsTheGameAsAfterNo) {
   EXPECT_EQ(readBytes(game.path() + "\\config.ini"), kSampleConfig);
   EXPECT_EQ(readBytes(game.path() + "\\wdpz.ini"), profileText(11, 3, 1, false));
   EXPECT_EQ(readBytes(game.path() + "\\Level\\sn02_.pst"), patchedMission(2, 58));
+}
+
+// The disk refuses to flush the new file of one mission (a copy of the program over such a
+// disk, tests/faults/flush_fails.cpp). That mission is listed and stays as it was, the record
+// does not name its new line, and no temporary file is left; the other files are written
+// and, once the box is answered, the game is started.
+TEST(UnwrittenFiles, AMissionWhoseFlushFailsIsListedAndLeftAsItWas) {
+  Game game;
+  ASSERT_TRUE(CopyFileA((testProgramFolder() + "\\launcher_flush_fails.exe").c_str(),
+                        (game / "launcher.exe").c_str(), FALSE));
+  FolderFiles expected = readFolder(game.path());
+  expected["config.ini"] = patchedConfig(1024, 768);
+  expected["wdpz.ini"] = profileText(11, 3, 1, false);
+  expected[missionPath(1)] = patchedMission(1, 58);
+  expected[originalsRecordName()] = originalsRecord(firstApplyEntries({1}, 58));
+
+  RunningProgram program;
+  ASSERT_TRUE(startAndPress(program, game.path()));
+  HWND box = waitForMessageBox(program.processId(), kPatienceMs);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(readMessageBox(box).text,
+            listMessage(game, {{missionPath(2), kWriteError}}, {}, false));
+  press(box, IDOK);
+  DWORD exitCode = 0xDEAD0001;
+  ASSERT_TRUE(program.waitExit(kPatienceMs, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+  EXPECT_EQ(waitForLaunchRecord(game.path()), launchRecord(game.path(), false));
+  FolderFiles files = readFolder(game.path());
+  files.erase("launch-record.txt");
+  expectFolder(files, expected);
 }
 
 // The system's own wording of an error code, without its line break.

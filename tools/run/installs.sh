@@ -28,15 +28,30 @@ ensure_packages() {
   ensure_locales
 }
 
-# qemu-user-static runs the 32-bit Linux code of wine32:i386 (see register_qemu_i386 in
-# tools/run/wine.sh for why and how).
+# The emulator runs the 32-bit Linux code of wine32:i386 (see register_qemu_i386 in
+# tools/run/wine.sh for why and how). It is qemu-user from Debian 12's backports (10.x): the
+# release's own emulator (qemu-user-static 7.2) keeps a record of the guest's memory page by
+# page, and each 32-bit Wine start, which reserves gigabytes, took about two minutes there,
+# against a few seconds with 10.x (figures in docs/32-bit.md).
+BACKPORTS_LIST=/etc/apt/sources.list.d/bookworm-backports.list
+QEMU_MIN_VERSION=1:9.1
+emulator_current() {
+  local version
+  version=$(dpkg-query -W -f='${Version}' qemu-user 2>/dev/null) || return 1
+  installed qemu-user && dpkg --compare-versions "$version" ge "$QEMU_MIN_VERSION"
+}
 ensure_wine32() {
-  local missing=()
-  installed qemu-user-static || missing+=(qemu-user-static)
+  export DEBIAN_FRONTEND=noninteractive
+  if ! emulator_current; then
+    [ -f "$BACKPORTS_LIST" ] ||
+      echo 'deb http://deb.debian.org/debian bookworm-backports main' >"$BACKPORTS_LIST"
+    log "installing: qemu-user (bookworm-backports)"
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends -t bookworm-backports qemu-user >/dev/null
+  fi
   if ! installed wine32:i386; then
     dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-    missing+=(wine32:i386)
+    install_packages wine32:i386
   fi
-  install_packages "${missing[@]}"
   register_qemu_i386
 }

@@ -9,15 +9,15 @@
 #             Windows tests, LAUNCHER_DESKTOP_COUNT at a time, each on a desktop of its own,
 #             and the same under the English locale (code page 1252)
 #   builds    what e2e_program32 runs of the x64 build; the x86 launcher; the rest of the
-#             x64 build; the x86 share's test program (x86_tests); the native build and
-#             tests, formatting, layers, both clang-tidy passes; the rest of the x86 build;
-#             the table of the tests (docs/testing.md); the reproducibility rebuild
+#             x64 build; the x86 share's test programs (x86_tests, launcher_flow_test); the
+#             native build and tests, formatting, layers, both clang-tidy passes; the rest
+#             of the x86 build; the table of the tests (docs/testing.md); the
+#             reproducibility rebuild
 #   32-bit    the 32-bit prefix once the 64-bit one is made; the 32-bit share in it, on a
 #             display of its own: launcher-x86.exe beside launcher.exe as soon as both are
-#             built, then x86_tests as soon as it is built
-# The 32-bit lane has been the critical path: its emulated program starts take minutes, so
-# they begin as early as their inputs allow. The stage table marks the critical path of each
-# run (tools/stage_table.py); docs/testing.md says how to shorten it.
+#             built, then the x86 build's share as soon as it is built
+# Each lane begins its work as early as its inputs allow. The stage table marks the critical
+# path of each run (tools/stage_table.py); docs/testing.md says how to shorten it.
 # The quick run: the native build and tests, formatting and layers, and the Windows tests
 # that start no program but themselves (LABELS quick), on the 64-bit build's test programs of
 # those tests alone.
@@ -42,11 +42,11 @@ prepare_wine() { ensure_prefix && make_desktop_prefixes; }
 
 # The 32-bit share of the tests, in the prefix with the 32-bit system files (PREFIX32), on a
 # display of its own (DISPLAY32), never on a desktop of the Windows tests. Every 32-bit
-# program start is emulated (its cost: docs/32-bit.md), so it starts four: launcher-x86.exe
-# three times, driven step for step beside launcher.exe by the 64-bit e2e_program32
-# (tests/e2e/Program32Test.cpp), and x86_tests once (tests/CMakeLists.txt), the x86 build's
-# tests that start no program of their own. Verbose, so the output lists each step and test
-# case with its result.
+# program is emulated (its cost: docs/32-bit.md): launcher-x86.exe, driven step for step
+# beside launcher.exe by the 64-bit e2e_program32 (tests/e2e/Program32Test.cpp), then the x86
+# build's tests labelled x86 (x86_tests, tests/CMakeLists.txt; launcher_flow_test,
+# tests/launcher/CMakeLists.txt). Verbose, so the output lists each step and test case with
+# its result.
 run_32bit_ctest() { # build dir, extra ctest args...
   (
     unset LAUNCHER_DESKTOPS LAUNCHER_DESKTOP_COUNT
@@ -64,7 +64,7 @@ run_program32() {
   run_32bit_ctest "$BUILD_ROOT/windows-x64" -L x86
 }
 run_x86_tests() {
-  log "32-bit: x86_tests under the 32-bit Wine"
+  log "32-bit: x86_tests and launcher_flow_test under the 32-bit Wine"
   run_32bit_ctest "$BUILD_ROOT/windows-x86" -L x86
 }
 
@@ -91,7 +91,8 @@ lane_builds() {
   announce x86-launcher-built $?
   stage "build windows-x64, the rest" build_x64
   announce x64-built $?
-  stage "build windows-x86, x86_tests" build_windows windows-x86 i686 x86_tests
+  stage "build windows-x86, its share" build_windows windows-x86 i686 x86_tests \
+    launcher_flow_test standin_game
   announce x86-tests-built $?
   stage "build native" build_native && stage "native tests" run_ctest "$BUILD_ROOT/native" -j "$(nproc)"
   stage "formatting" check_format
@@ -107,7 +108,7 @@ lane_32bit() {
   await prefix && stage "Wine prefix, 32-bit" ensure_prefix32 || return 1
   await program32-built && await x86-launcher-built &&
     stage "32-bit share, launcher-x86.exe" run_program32
-  await x86-tests-built && stage "32-bit share, x86_tests" run_x86_tests
+  await x86-tests-built && stage "32-bit share, x86 build" run_x86_tests
 }
 
 test_full() {

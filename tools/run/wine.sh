@@ -13,13 +13,14 @@ export LAUNCHER_WINE=${LAUNCHER_WINE:-/usr/lib/wine/wine64}
 export WINELOADER=$LAUNCHER_WINE
 
 # The 32-bit Wine, for running launcher-x86.exe and the 32-bit test programs. These machines
-# cannot execute 32-bit Linux code themselves ("Exec format error"); qemu-user-static,
+# cannot execute 32-bit Linux code themselves ("Exec format error"); qemu-i386 (qemu-user),
 # registered for i386 programs through binfmt_misc (with the F flag, so the emulator is
 # found inside any mount namespace), runs them, and with it wine32:i386 runs 32-bit Windows
 # programs. Facts that matter:
 # - QEMU_RESERVED_VA=0xf7000000 must be set for every 32-bit run, or the 32-bit loader fails
 #   with "failed to map the shared user data" (0xc0000000 also works, 0x80000000 fails).
-# - Each start of a 32-bit program is emulated and costs tens of seconds: run few of them.
+# - Each 32-bit program is emulated: its start costs a second or two, its work several times
+#   what it costs natively (docs/32-bit.md).
 # - Once wine32 is installed the `wine` command starts the 32-bit loader first, so 64-bit
 #   programs go through /usr/lib/wine/wine64 (LAUNCHER_WINE above) everywhere; 32-bit ones
 #   through /usr/lib/wine/wine (cmake/mingw-i686.cmake). Wine starts each program with the
@@ -28,12 +29,20 @@ export WINELOADER=$LAUNCHER_WINE
 # - A prefix made before wine32 was installed lacks the 32-bit system files (a 32-bit
 #   program then ends at once with 0xC0000135): ensure_prefix32 makes or updates it after.
 export QEMU_RESERVED_VA=${QEMU_RESERVED_VA:-0xf7000000}
+QEMU_I386=/usr/bin/qemu-i386
 register_qemu_i386() {
   local misc=/proc/sys/fs/binfmt_misc
   [ -f "$misc/register" ] || mount -t binfmt_misc binfmt_misc "$misc"
-  [ -f "$misc/qemu-i386" ] && return
-  log "registering qemu-i386 for 32-bit programs"
-  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' >"$misc/register"
+  # An entry naming another emulator (Debian 12's own, qemu-i386-static) is replaced. Two runs
+  # may do this at once: whichever registers, the entry must name this emulator.
+  if [ -f "$misc/qemu-i386" ]; then
+    grep -qx "interpreter $QEMU_I386" "$misc/qemu-i386" && return
+    echo -1 >"$misc/qemu-i386" 2>/dev/null || true
+  fi
+  log "registering $QEMU_I386 for 32-bit programs"
+  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$QEMU_I386"':F' \
+    >"$misc/register" 2>/dev/null || true
+  grep -qx "interpreter $QEMU_I386" "$misc/qemu-i386"
 }
 
 # A private Wine prefix, made once: never the user's default one.
@@ -61,7 +70,7 @@ ensure_prefix() { make_prefix "$WINEPREFIX"; }
 
 # The prefix of the 32-bit runs, beside the 64-bit one: made after the 32-bit Wine is
 # installed, it holds the 32-bit system files too (syswow64). Making a prefix then runs
-# 32-bit programs, which takes minutes of emulation, so where the 64-bit prefix already has
+# 32-bit programs under emulation, so where the 64-bit prefix already has
 # those files (it was made after the 32-bit Wine too) the 32-bit one is a copy of it
 # (tools/scale_prefix.sh at the ordinary scale, made again when that prefix is newer).
 PREFIX32=$BUILD_ROOT/wine32
