@@ -77,8 +77,27 @@ endfunction()
 # Their time limit only catches a hung test: side by side on a busy machine a test takes
 # several times as long as alone.
 set(LAUNCHER_ON_DESKTOP bash ${CMAKE_CURRENT_LIST_DIR}/wine_desktop.sh)
+# The longest Windows tests and about how many seconds each takes beside the others (a full
+# run's "Windows tests" stage on a quiet machine), so that ctest starts them first: it keeps
+# each test's time from run to run in the build tree, but a new tree (CI's clean clone) has
+# none and would start the tests in the order they are made, a long one perhaps last. A
+# wrong figure only changes the order.
+set(LAUNCHER_TEST_SECONDS
+    fault_tests=176 fault_disk_full_test=138 ended_writer_tests=123
+    profile_differential_tests=114 e2e_original_weapons=110 e2e_record_faults=92
+    e2e_held_files=70 launcher_flow_test=64 permission_tests=51 e2e_apply=48 load_tests=42
+    apply_turn_tests=37 e2e_codepage=35 e2e_codepage_zh_TW=34 e2e_codepage_en_US=34
+    e2e_codepage_ko_KR=31 e2e_codepage_ja_JP=31 e2e_xdotool=28 e2e_window=25 link_tests=24
+    library_failure_tests=23 e2e_elevated_apply=22 frame_end_test=20)
 function(launcher_desktop_tests)
   set_tests_properties(${ARGN} PROPERTIES TIMEOUT 900)
+  foreach(name ${ARGN})
+    foreach(entry ${LAUNCHER_TEST_SECONDS})
+      if(entry MATCHES "^${name}=([0-9]+)$")
+        set_tests_properties(${name} PROPERTIES COST ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endforeach()
 endfunction()
 
 # A test program: GoogleTest, one ctest entry per program. Under the Windows build it runs

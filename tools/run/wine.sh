@@ -33,16 +33,21 @@ QEMU_I386=/usr/bin/qemu-i386
 register_qemu_i386() {
   local misc=/proc/sys/fs/binfmt_misc
   [ -f "$misc/register" ] || mount -t binfmt_misc binfmt_misc "$misc"
-  # An entry naming another emulator (Debian 12's own, qemu-i386-static) is replaced. Two runs
-  # may do this at once: whichever registers, the entry must name this emulator.
+  # An entry naming another emulator (Debian 12's own, qemu-i386-static) or without the F
+  # flag is replaced. Two runs may do this at once: whichever registers, the entry must be
+  # this one.
   if [ -f "$misc/qemu-i386" ]; then
-    grep -qx "interpreter $QEMU_I386" "$misc/qemu-i386" && return
+    qemu_i386_registered && return
     echo -1 >"$misc/qemu-i386" 2>/dev/null || true
   fi
   log "registering $QEMU_I386 for 32-bit programs"
   printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:'"$QEMU_I386"':F' \
     >"$misc/register" 2>/dev/null || true
-  grep -qx "interpreter $QEMU_I386" "$misc/qemu-i386"
+  qemu_i386_registered
+}
+qemu_i386_registered() {
+  local entry=/proc/sys/fs/binfmt_misc/qemu-i386
+  grep -qx "interpreter $QEMU_I386" "$entry" 2>/dev/null && grep -q '^flags: .*F' "$entry"
 }
 
 # A private Wine prefix, made once: never the user's default one.
