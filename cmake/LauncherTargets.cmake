@@ -100,6 +100,19 @@ function(launcher_desktop_tests)
   endforeach()
 endfunction()
 
+# A copy of the program for a test, from its very objects and resources, with the manifest
+# given and the sources given linked before them (a function of the system's in the
+# system's place, say), as the program is: statically.
+function(launcher_program_copy name manifest)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc "1 24 \"${manifest}\"\n")
+  add_executable(${name} WIN32 ${ARGN} $<TARGET_OBJECTS:launcher_program>
+                 ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc
+                 $<TARGET_OBJECTS:launcher_resources> $<TARGET_OBJECTS:frame_memory>)
+  launcher_defaults(${name})
+  target_link_libraries(${name} PRIVATE app_adapters)
+  target_link_options(${name} PRIVATE -static)
+endfunction()
+
 # A test program: GoogleTest, one ctest entry per program. Under the Windows build it runs
 # under Wine, on a desktop of its own. LABELS english also runs it a second time with the
 # 1252 code page; LABELS quick puts it in `./run test --quick` (a Windows test that starts no
