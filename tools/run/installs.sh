@@ -47,11 +47,12 @@ ensure_wine32() {
       echo 'deb http://deb.debian.org/debian bookworm-backports main' >"$BACKPORTS_LIST"
     log "installing: qemu-user (bookworm-backports)"
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends -t bookworm-backports qemu-user >/dev/null
+    apt-get install -y -qq --no-install-recommends -t bookworm-backports qemu-user >/dev/null ||
+      { log "qemu-user could not be installed from bookworm-backports"; return 1; }
   fi
   if ! installed wine32:i386; then
     dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-    install_packages wine32:i386
+    install_packages wine32:i386 || return 1
   fi
   register_qemu_i386
 }
