@@ -7,10 +7,10 @@
 // the two programs cannot agree on a wrong result.
 //
 // The 32-bit program is emulated here (docs/32-bit.md), so each start carries several checks,
-// and the test makes three: a first run in a folder without "Level" (the
-// window), a loaded profile changed everywhere with the box ticked while a mission is
-// read-only (the window), and in that folder the restore through 各关原版 (the private
-// argument of the administrator start, which writes the same files without a window).
+// and the test makes three: a first run in a folder without "Level" (the window), a loaded
+// profile changed everywhere with the box ticked while a mission is read-only (the window), and
+// in that folder the restore through 各关原版 (the private argument of the administrator start,
+// which writes the same files without a window).
 //
 // ./run names the 32-bit program in LAUNCHER_X86_PROGRAM and runs the test in a Wine prefix
 // that has the 32-bit system files; without that name the test fails, saying so.

@@ -12,7 +12,8 @@ installed() { # package
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
-# Installs the packages given, after refreshing the package lists.
+# Installs the packages given, after refreshing the package lists (apt-get's options, such as
+# the suite to take them from, may come among them).
 install_packages() { # package...
   [ $# -gt 0 ] || return 0
   log "installing: $*"
@@ -41,13 +42,10 @@ emulator_current() {
   installed qemu-user && dpkg --compare-versions "$version" ge "$QEMU_MIN_VERSION"
 }
 ensure_wine32() {
-  export DEBIAN_FRONTEND=noninteractive
   if ! emulator_current; then
     [ -f "$BACKPORTS_LIST" ] ||
       echo 'deb http://deb.debian.org/debian bookworm-backports main' >"$BACKPORTS_LIST"
-    log "installing: qemu-user (bookworm-backports)"
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends -t bookworm-backports qemu-user >/dev/null ||
+    install_packages -t bookworm-backports qemu-user ||
       { log "qemu-user could not be installed from bookworm-backports"; return 1; }
   fi
   if ! installed wine32:i386; then
