@@ -113,12 +113,42 @@ function(launcher_program_copy name manifest)
   target_link_options(${name} PRIVATE -static)
 endfunction()
 
+# A Windows test program's sources read GoogleTest, windows.h and the standard headers from
+# the header that locale_code_page_check precompiles (tests/support/CMakeLists.txt), made once
+# per build instead of read anew for each source: they are most of a test source's compile.
+function(launcher_test_headers target)
+  target_precompile_headers(${target} REUSE_FROM locale_code_page_check)
+endfunction()
+
+# In the 32-bit build, whether x86_tests (tests/CMakeLists.txt) compiles every source given,
+# objects of other targets aside. The program those sources make on their own is then not
+# built there: x86_tests holds the same code compiled with the same flags.
+function(launcher_in_x86_share out)
+  set(${out} FALSE PARENT_SCOPE)
+  if(NOT LAUNCHER_X86_SHARE_SOURCES)
+    return()
+  endif()
+  foreach(source ${ARGN})
+    get_filename_component(path ${source} ABSOLUTE)
+    if(NOT source MATCHES "^\\$<" AND NOT path IN_LIST LAUNCHER_X86_SHARE_SOURCES)
+      return()
+    endif()
+  endforeach()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
 # A test program: GoogleTest, one ctest entry per program. Under the Windows build it runs
 # under Wine, on a desktop of its own. LABELS english also runs it a second time with the
 # 1252 code page; LABELS quick puts it in `./run test --quick` (a Windows test that starts no
 # program but itself).
 function(launcher_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT name STREQUAL "x86_tests")
+    launcher_in_x86_share(shared ${T_SOURCES})
+    if(shared)
+      return()
+    endif()
+  endif()
   add_executable(${name} ${T_SOURCES})
   launcher_defaults(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
@@ -127,6 +157,7 @@ function(launcher_add_test name)
     # Every Windows test program first holds the system code page to its run's locale
     # (locale_code_page_check, in tests/support/CMakeLists.txt).
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:locale_code_page_check>)
+    launcher_test_headers(${name})
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300)

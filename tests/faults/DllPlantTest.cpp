@@ -66,7 +66,7 @@ bool runProbe(const std::string& folder, const std::string& dll) {
   std::string command = folder + "\\" + ownName("dll_probe");
   command.insert(0, 1, '"');
   command.append("\" ").append(dll);
-  return runProgramToEnd(command, L"", {}, folder).exitCode != 0xDEAD0001;
+  return runProgramToEnd(command, {}, {}, folder).exitCode != 0xDEAD0001;
 }
 
 TEST(PlantedDll, NeverLoadedByTheProgram) {

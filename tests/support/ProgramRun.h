@@ -30,7 +30,7 @@ struct ProgramEnd {
 // With a `boxCaption`, waits for the process's box of that caption, reads it, runs `atBox`
 // with the process id while the box is up, and presses its OK button. Then waits for the
 // end; a program still running after that is ended.
-ProgramEnd runProgramToEnd(std::string commandLine, const std::wstring& boxCaption = L"",
+ProgramEnd runProgramToEnd(std::string commandLine, const std::wstring& boxCaption = {},
                            const std::function<void(DWORD processId)>& atBox = {},
                            const std::string& folder = "");
 

@@ -8,11 +8,10 @@
 #   Windows   the 64-bit prefix, then the desktops' copies of it; after the x64 build, the
 #             Windows tests, LAUNCHER_DESKTOP_COUNT at a time, each on a desktop of its own,
 #             and the same under the English locale (code page 1252)
-#   builds    what e2e_program32 runs of the x64 build; the x86 launcher; the rest of the
-#             x64 build; the x86 share's test programs (x86_tests, launcher_flow_test); the
-#             native build and tests, formatting, layers, both clang-tidy passes; the rest
-#             of the x86 build; the table of the tests (docs/testing.md); the
-#             reproducibility rebuild
+#   builds    the x64 build, which the Windows tests wait for; the x86 launcher; the x86
+#             share's test programs (x86_tests, launcher_flow_test); the native build and
+#             tests, formatting, layers, both clang-tidy passes; the rest of the x86 build;
+#             the table of the tests (docs/testing.md); the reproducibility rebuild
 #   32-bit    the 32-bit prefix once the 64-bit one is made; the 32-bit share in it, on a
 #             display of its own: launcher-x86.exe beside launcher.exe as soon as both are
 #             built, then the x86 build's share as soon as it is built
@@ -85,12 +84,10 @@ lane_windows() {
 }
 
 lane_builds() {
-  stage "build windows-x64, e2e_program32" build_chosen windows-x64 x86_64 '^e2e_program32$'
-  announce program32-built $?
+  stage "build windows-x64" build_x64
+  announce x64-built $?
   stage "build windows-x86, launcher" build_x86 launcher
   announce x86-launcher-built $?
-  stage "build windows-x64, the rest" build_x64
-  announce x64-built $?
   stage "build windows-x86, its share" build_windows windows-x86 i686 x86_tests \
     launcher_flow_test standin_game
   announce x86-tests-built $?
@@ -106,7 +103,7 @@ lane_builds() {
 
 lane_32bit() {
   await prefix && stage "Wine prefix, 32-bit" ensure_prefix32 || return 1
-  await program32-built && await x86-launcher-built &&
+  await x64-built && await x86-launcher-built &&
     stage "32-bit share, launcher-x86.exe" run_program32
   await x86-tests-built && stage "32-bit share, x86 build" run_x86_tests
 }
